@@ -1,0 +1,1 @@
+// Keeps a library target valid while its rooms are still empty.

@@ -1,0 +1,112 @@
+#pragma once
+// The director owns the running scene, the view's resolution and the main loop.
+//
+// One `step(dt)` is one frame:
+//   1. a scene change asked for in the previous frame takes effect (the old scene exits, is cleaned up
+//      and released; the new one enters);
+//   2. work posted from worker threads (MainQueue) runs: texture and HTTP completions, host events;
+//   3. queued input (touches, the back key) goes to the running scene;
+//   4. timers and per-frame updates run (Scheduler), then actions advance (ActionManager);
+//   5. the scene is drawn when a renderer is attached;
+//   6. the autorelease pool is drained.
+// Tests and scripts drive it headless with a fixed dt; the windowed backend calls it at 60 fps.
+
+#include <cstdint>
+#include <vector>
+
+#include "engine/actions/ActionManager.h"
+#include "engine/base/Geometry.h"
+#include "engine/base/RefPtr.h"
+#include "engine/core/Scheduler.h"
+#include "engine/scene/Touch.h"
+
+namespace engine {
+
+class Renderer;
+class Scene;
+
+class Director final {
+public:
+    static Director& shared();
+
+    // View. Fixed width: the design width stays as given and the visible design height is
+    // designWidth * frameHeight / frameWidth.
+    void setFrameSize(Size pixels);
+    [[nodiscard]] Size getFrameSize() const { return frameSize_; }
+    void setDesignResolutionFixedWidth(Size design);
+    [[nodiscard]] Size getDesignResolution() const { return designSize_; }
+    // The visible part of the design space (640 by 640*H/W), origin at (0, 0).
+    [[nodiscard]] Size getVisibleSize() const;
+    [[nodiscard]] Vec2 getVisibleOrigin() const { return {}; }
+    [[nodiscard]] Size getWinSize() const { return getVisibleSize(); }
+    void setContentScaleFactor(float factor) { contentScale_ = factor; }
+    [[nodiscard]] float getContentScaleFactor() const { return contentScale_; }
+    // Frame pixels (origin top left, y down) to design pixels (origin bottom left, y up).
+    [[nodiscard]] Vec2 frameToDesign(Vec2 framePixel) const;
+    [[nodiscard]] Vec2 designToFrame(Vec2 designPoint) const;
+
+    void setAnimationInterval(double seconds) { animationInterval_ = seconds; }
+    [[nodiscard]] double getAnimationInterval() const { return animationInterval_; }
+
+    // Scenes.
+    void runWithScene(Scene* scene);
+    void replaceScene(Scene* scene);
+    [[nodiscard]] Scene* getRunningScene() const { return running_.get(); }
+    [[nodiscard]] Scene* getNextScene() const { return next_.get(); }
+
+    // Pause: timers and actions stop, drawing goes on. Stopping the animation stops the whole loop:
+    // `step` then does nothing until startAnimation.
+    void pause();
+    void resume();
+    [[nodiscard]] bool isPaused() const { return paused_; }
+    void stopAnimation() { animating_ = false; }
+    void startAnimation() { animating_ = true; }
+    [[nodiscard]] bool isAnimating() const { return animating_; }
+
+    [[nodiscard]] Scheduler& getScheduler() { return scheduler_; }
+    [[nodiscard]] ActionManager& getActionManager() { return actionManager_; }
+
+    void setRenderer(Renderer* renderer) { renderer_ = renderer; }
+    [[nodiscard]] Renderer* getRenderer() const { return renderer_; }
+
+    // Input, queued for the next step. Points are design pixels of the visible screen.
+    void queueTouch(TouchPhase phase, int id, Vec2 designPoint);
+    void queueBackKey();
+
+    void step(double dt);
+    [[nodiscard]] std::uint64_t getFrameCount() const { return frames_; }
+    [[nodiscard]] double getTotalTime() const { return totalTime_; }
+
+    // Ends the run: exits and releases the scenes, stops every action and timer, drains the pool.
+    // Also used by tests to start from a clean director.
+    void reset();
+
+private:
+    Director() = default;
+    void applySceneChange();
+    void dispatchInput();
+
+    struct InputEvent {
+        bool backKey;
+        TouchPhase phase;
+        int id;
+        Vec2 point;
+    };
+
+    Size frameSize_{640, 960};
+    Size designSize_{640, 960};
+    float contentScale_ = 1;
+    double animationInterval_ = 1.0 / 60;
+    RefPtr<Scene> running_;
+    RefPtr<Scene> next_;
+    bool paused_ = false;
+    bool animating_ = true;
+    Scheduler scheduler_;
+    ActionManager actionManager_;
+    Renderer* renderer_ = nullptr;
+    std::vector<InputEvent> input_;
+    std::uint64_t frames_ = 0;
+    double totalTime_ = 0;
+};
+
+}  // namespace engine

@@ -1,0 +1,36 @@
+#pragma once
+// Layers receive input. All touches of one event arrive together; the back key arrives on its own.
+// A layer's position places its bottom-left corner; its content size is the visible design size and it
+// scales and rotates around its centre.
+
+#include <vector>
+
+#include "engine/scene/Node.h"
+#include "engine/scene/Touch.h"
+
+namespace engine {
+
+class Layer : public Node {
+public:
+    static Layer* create();
+    bool init() override;
+
+    void setTouchEnabled(bool enabled) { touchEnabled_ = enabled; }
+    [[nodiscard]] bool isTouchEnabled() const { return touchEnabled_; }
+    void setKeypadEnabled(bool enabled) { keypadEnabled_ = enabled; }
+    [[nodiscard]] bool isKeypadEnabled() const { return keypadEnabled_; }
+
+    virtual void onTouchesBegan(const std::vector<Touch>& touches);
+    virtual void onTouchesMoved(const std::vector<Touch>& touches);
+    virtual void onTouchesEnded(const std::vector<Touch>& touches);
+    virtual void onTouchesCancelled(const std::vector<Touch>& touches);
+    virtual void onBackKey();
+
+    [[nodiscard]] const char* typeName() const override { return "Layer"; }
+
+private:
+    bool touchEnabled_ = false;
+    bool keypadEnabled_ = false;
+};
+
+}  // namespace engine

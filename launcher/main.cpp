@@ -1,0 +1,6 @@
+#include <cstdio>
+
+int main() {
+    std::puts("glintmere: the launcher is not built yet");
+    return 0;
+}

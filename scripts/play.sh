@@ -1,0 +1,21 @@
+#!/usr/bin/env bash
+# Builds the game and plays it: in a window when there is a display, otherwise a short headless demo
+# that writes screenshots into a folder it names.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+scripts/install-deps.sh
+
+generator=()
+command -v ninja >/dev/null && generator=(-G Ninja)
+cmake -S . -B build/release "${generator[@]}" -DCMAKE_BUILD_TYPE=Release -DGLINTMERE_TESTS=OFF \
+  -DGLINTMERE_BENCH=OFF >/dev/null
+cmake --build build/release -j "$(nproc)"
+
+if [ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]; then
+  exec build/release/glintmere "$@"
+fi
+out="$PWD/build/release/demo"
+mkdir -p "$out"
+echo "No display found: playing a short headless demo instead; its screenshots go to $out"
+cd "$out"
+exec ../glintmere --headless --script "$OLDPWD/scripts/demo.script" "$@"
