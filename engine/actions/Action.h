@@ -7,6 +7,8 @@
 // when it finished within that frame, and composites hand that rest to what comes next in the same
 // frame: a 0.25 s delay followed by a call-back fires in the frame in which 0.25 s is reached.
 
+#include <cstdint>
+
 #include "engine/base/Ref.h"
 
 namespace engine {
@@ -29,10 +31,14 @@ public:
 
 protected:
     Action() = default;
+    // Changes on every start and stop. A composite compares it around a step of its parts: a call-back
+    // inside may stop (or restart) the composite itself, and then the composite must not go on.
+    [[nodiscard]] std::uint64_t generation() const { return generation_; }
 
 private:
     Node* target_ = nullptr;
     int tag_ = -1;
+    std::uint64_t generation_ = 0;
 };
 
 // An action with a known duration (0 for instant ones).
@@ -48,6 +54,8 @@ private:
 };
 
 // An action spread over its duration: subclasses implement update(progress) for progress 0..1.
+// update(1) comes exactly once, in the frame that completes the duration, and isDone() is already true
+// then.
 class ActionInterval : public FiniteTimeAction {
 public:
     void startWithTarget(Node* target) override;

@@ -15,6 +15,11 @@ class Node;
 
 class ActionManager final {
 public:
+    ActionManager();
+    ActionManager(const ActionManager&) = delete;
+    ActionManager& operator=(const ActionManager&) = delete;
+    ~ActionManager();
+
     void addAction(Action* action, Node* target, bool paused);
     void removeAction(Action* action);
     void removeAllActionsFromTarget(Node* target);
@@ -31,6 +36,10 @@ public:
     void update(double dt);
 
 private:
+    // Entries are only marked while the actions advance and erased afterwards, so the indices of the
+    // frame's loop stay valid whatever the call-backs do.
+    void compact();
+
     struct Entry {
         RefPtr<Action> action;
         RefPtr<Node> target;

@@ -12,6 +12,7 @@
 // Tests and scripts drive it headless with a fixed dt; the windowed backend calls it at 60 fps.
 
 #include <cstdint>
+#include <map>
 #include <vector>
 
 #include "engine/actions/ActionManager.h"
@@ -22,6 +23,7 @@
 
 namespace engine {
 
+class Node;
 class Renderer;
 class Scene;
 
@@ -69,7 +71,8 @@ public:
     void setRenderer(Renderer* renderer) { renderer_ = renderer; }
     [[nodiscard]] Renderer* getRenderer() const { return renderer_; }
 
-    // Input, queued for the next step. Points are design pixels of the visible screen.
+    // Input, queued for the next step. Points are design pixels of the visible screen. Touches queued
+    // one after another with the same phase (and different ids) make one event, delivered together.
     void queueTouch(TouchPhase phase, int id, Vec2 designPoint);
     void queueBackKey();
 
@@ -85,6 +88,15 @@ private:
     Director() = default;
     void applySceneChange();
     void dispatchInput();
+    void dispatchTouches(TouchPhase phase, const std::vector<Touch>& touches);
+    void dispatchBackKey();
+    void restoreDefaults();
+
+    // What the director remembers of a finger between events.
+    struct TrackedTouch {
+        Touch touch;
+        RefPtr<Node> claimer;  // the node that claimed it, kept until the touch ends
+    };
 
     struct InputEvent {
         bool backKey;
@@ -105,6 +117,7 @@ private:
     ActionManager actionManager_;
     Renderer* renderer_ = nullptr;
     std::vector<InputEvent> input_;
+    std::map<int, TrackedTouch> touches_;
     std::uint64_t frames_ = 0;
     double totalTime_ = 0;
 };

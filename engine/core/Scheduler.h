@@ -16,6 +16,11 @@ class Node;
 
 class Scheduler final {
 public:
+    Scheduler();
+    Scheduler(const Scheduler&) = delete;
+    Scheduler& operator=(const Scheduler&) = delete;
+    ~Scheduler();
+
     void scheduleUpdate(Node* target, bool paused);
     void unscheduleUpdate(Node* target);
     // interval 0 with repeat: every frame. A timer with the same target and key replaces the old one.
@@ -39,6 +44,10 @@ public:
     void update(double dt);
 
 private:
+    void fireTimer(std::size_t index, double dt);
+    // Like the action manager: marked while running, erased after.
+    void compact();
+
     struct Timer {
         RefPtr<Node> target;
         std::function<void(float)> callback;
@@ -60,6 +69,7 @@ private:
     std::vector<Update> updates_;
     std::uint64_t frame_ = 0;
     bool pausedAll_ = false;
+    bool updating_ = false;
 };
 
 }  // namespace engine

@@ -60,6 +60,8 @@ public:
     void setTag(int tag) { tag_ = tag; }
     [[nodiscard]] int getTag() const { return tag_; }
     [[nodiscard]] int getLocalZOrder() const { return zOrder_; }
+    // Moves a child to another z-order; it goes after the children already at that z.
+    void reorderChild(Node* child, int zOrder);
 
     // Children, kept sorted by z-order; equal z keeps insertion order.
     void addChild(Node* child);
@@ -125,7 +127,11 @@ protected:
     ~Node() override;
 
 private:
+    template <class T, class Init>
+    friend T* createAutoreleased(Init&& init);
+
     void insertChild(Node* child, int zOrder);
+    void markTransformDirty() { transformDirty_ = true; }
 
     Vec2 position_;
     Vec2 anchor_;
@@ -142,6 +148,8 @@ private:
     bool running_ = false;
     Node* parent_ = nullptr;
     std::vector<Node*> children_;
+    mutable AffineTransform localTransform_;
+    mutable bool transformDirty_ = true;
 };
 
 }  // namespace engine
