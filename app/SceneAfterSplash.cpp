@@ -1,0 +1,3 @@
+#include "app/SceneAfterSplash.h"
+
+engine::Scene* createSceneAfterSplash() { return nullptr; }

@@ -1,0 +1,9 @@
+#pragma once
+// Where the splash hands over once the pictures are in and 5 s have passed: the main menu. Until the
+// menu exists this gives null, and the splash stays on screen.
+
+namespace engine {
+class Scene;
+}
+
+[[nodiscard]] engine::Scene* createSceneAfterSplash();
