@@ -1,0 +1,91 @@
+#pragma once
+// Background music and sound effects on SDL2_mixer (OGG Vorbis). Files are resolved through FileUtils'
+// search path. A missing or undecodable file plays nothing and logs one line (once per file).
+//
+// Headless runs use SDL's dummy audio driver, a null device, so everything works without sound
+// hardware; when no device opens at all the engine keeps working silently and still keeps its record.
+// The record (what was preloaded and played) serves tests and the launcher's state dump: a file enters
+// it once it has been found (and, with a device, decoded). Main thread only.
+
+#include <cstddef>
+#include <cstdint>
+#include <map>
+#include <string>
+#include <vector>
+
+struct Mix_Chunk;
+typedef struct _Mix_Music Mix_Music;
+
+namespace engine {
+
+class SoundEngine final {
+public:
+    static SoundEngine& shared();
+
+    SoundEngine() = default;
+    ~SoundEngine();
+    SoundEngine(const SoundEngine&) = delete;
+    SoundEngine& operator=(const SoundEngine&) = delete;
+
+    // Before first use: open SDL's dummy driver instead of the real device.
+    void useNullDevice(bool nullDevice) { nullDevice_ = nullDevice; }
+    // True once a device (real or dummy) is open; false while silent.
+    [[nodiscard]] bool hasDevice();
+
+    void preloadBackgroundMusic(const std::string& file);
+    // Replaces any music that plays. A file that cannot be played leaves the current music as it is.
+    void playBackgroundMusic(const std::string& file, bool loop);
+    void stopBackgroundMusic(bool releaseData);
+    void pauseBackgroundMusic();
+    void resumeBackgroundMusic();
+    // Music started and not paused.
+    [[nodiscard]] bool isBackgroundMusicPlaying();
+
+    void preloadEffect(const std::string& file);
+    // Plays once; the id (never 0) stops it while it plays. 0 when the file cannot be played.
+    unsigned playEffect(const std::string& file);
+    void stopEffect(unsigned id);
+
+    // The record.
+    [[nodiscard]] std::vector<std::string> playedEffects() const;
+    [[nodiscard]] const std::vector<std::string>& preloaded() const { return preloaded_; }
+    [[nodiscard]] const std::string& currentMusic() const { return currentMusic_; }
+    [[nodiscard]] bool isMusicPaused() const { return musicPaused_; }
+    void clearRecord();
+
+    // Decoded effects held in memory, and channels tracking a playing effect.
+    [[nodiscard]] std::size_t loadedEffectCount() const { return effects_.size(); }
+    [[nodiscard]] std::size_t trackedEffectCount() const;
+
+    // Frees every sound and closes the device; the next call opens it again.
+    void shutdown();
+
+private:
+    enum class State { Closed, Open, Silent };
+
+    void ensureStarted();
+    [[nodiscard]] std::string resolve(const std::string& file);
+    Mix_Music* loadMusic(const std::string& file);
+    Mix_Chunk* loadEffect(const std::string& file, bool* found);
+    void logOnce(const std::string& file, const char* what);
+    std::uint32_t nameIndex(const std::string& file);
+
+    bool nullDevice_ = false;
+    State state_ = State::Closed;
+    std::map<std::string, Mix_Music*> music_;
+    std::map<std::string, Mix_Chunk*> effects_;
+    std::map<std::string, bool> silentFiles_;
+    std::vector<std::string> failedFiles_;
+    std::vector<unsigned> channelIds_;
+    unsigned nextEffectId_ = 1;
+
+    std::vector<std::string> names_;
+    std::map<std::string, std::uint32_t> nameIndices_;
+    std::vector<std::uint32_t> played_;
+    std::vector<std::string> preloaded_;
+    std::string currentMusic_;
+    Mix_Music* playingMusic_ = nullptr;
+    bool musicPaused_ = false;
+};
+
+}  // namespace engine
