@@ -77,7 +77,8 @@ SurfacePtr frameFromPage(cairo_surface_t* page, const SheetFrameInfo& frame) {
     return out;
 }
 
-bool writeContactSheet(const Manifest& manifest, const std::string& assetDirectory, const std::string& outPath) {
+bool writeContactSheet(const Manifest& manifest, const std::string& assetDirectory, const std::string& fontDirectory,
+                       const std::string& outPath) {
     const std::string dir = assetDirectory + "/";
     std::vector<Tile> tiles;
     std::string error;
@@ -138,7 +139,7 @@ bool writeContactSheet(const Manifest& manifest, const std::string& assetDirecto
     const int height = static_cast<int>(y + rowHeight + kGap);
 
     std::string fontError;
-    if (!Typefaces::open("/usr/share/fonts/truetype/dejavu", fontError)) {
+    if (!Typefaces::open(fontDirectory, fontError)) {
         std::fprintf(stderr, "assetgen: %s\n", fontError.c_str());
         Typefaces::close();
         return false;

@@ -1,7 +1,9 @@
 // assetgen: draws and synthesises every asset the game names.
 //
-//   assetgen generate --manifest FILE --fonts DIR --out DIR [--threads N]
-//   assetgen contact-sheet --manifest FILE --assets DIR --out FILE.png
+//   assetgen generate --manifest FILE [--fonts DIR] --out DIR [--threads N]
+//   assetgen contact-sheet --manifest FILE --assets DIR [--fonts DIR] --out FILE.png
+//
+// --fonts is the folder of the DejaVu fonts, by default the one found when the build was set up.
 //
 // The build runs "generate" whenever the generator or its manifest changes; "contact-sheet"
 // draws every frame and picture of a generated folder on one page for people to look at.
@@ -20,8 +22,8 @@ namespace {
 
 int usage() {
     std::fprintf(stderr,
-                 "usage: assetgen generate --manifest FILE --fonts DIR --out DIR [--threads N]\n"
-                 "       assetgen contact-sheet --manifest FILE --assets DIR --out FILE.png\n");
+                 "usage: assetgen generate --manifest FILE [--fonts DIR] --out DIR [--threads N]\n"
+                 "       assetgen contact-sheet --manifest FILE --assets DIR [--fonts DIR] --out FILE.png\n");
     return 2;
 }
 
@@ -39,6 +41,7 @@ int main(int argc, char** argv) {
         const auto found = options.find(name);
         return found == options.end() ? std::string() : found->second;
     };
+    const std::string fonts = option("fonts").empty() ? std::string(GLINTMERE_FONT_DIR) : option("fonts");
 
     const assetgen::ManifestParse parsed = assetgen::loadManifest(option("manifest"));
     if (!parsed.manifest) {
@@ -48,8 +51,8 @@ int main(int argc, char** argv) {
     if (command == "generate") {
         assetgen::GeneratorOptions generator;
         generator.outputDirectory = option("out");
-        generator.fontDirectory = option("fonts");
-        if (generator.outputDirectory.empty() || generator.fontDirectory.empty()) return usage();
+        generator.fontDirectory = fonts;
+        if (generator.outputDirectory.empty()) return usage();
         const unsigned cores = std::thread::hardware_concurrency();
         generator.threads = option("threads").empty() ? static_cast<int>(cores == 0 ? 2 : std::min(cores, 4u))
                                                       : std::atoi(option("threads").c_str());
@@ -58,7 +61,7 @@ int main(int argc, char** argv) {
     }
     if (command == "contact-sheet") {
         if (option("assets").empty() || option("out").empty()) return usage();
-        return assetgen::writeContactSheet(*parsed.manifest, option("assets"), option("out")) ? 0 : 1;
+        return assetgen::writeContactSheet(*parsed.manifest, option("assets"), fonts, option("out")) ? 0 : 1;
     }
     return usage();
 }

@@ -2,6 +2,7 @@
 // special combinations, the four modes and the support items. Each is a light card with a title,
 // small pictures drawn with the game's own jewels, and plain sentences.
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -100,8 +101,8 @@ void specialPage(cairo_t* cr) {
     for (int c = 0; c < 4; ++c) drawJewel(cr, 6, 36 + c * 46 + 23, y + 23, 19);
     arrow(cr, 232, y + 23, 268, y + 23);
     drawThunderJewel(cr, 6, 305, y + 23, 24);
-    paragraph(cr, "Four in a line make a thunder jewel.", y + 8, 345, 165);
-    y += 70;
+    paragraph(cr, "Four in a line make a thunder jewel.", y + 2, 345, 175);
+    y += 88;
     y = paragraph(cr,
                   "When a thunder jewel goes, it clears its whole row or column: the way its arrows point. Four in "
                   "a row give one that clears a column, four in a column one that clears a row.",
@@ -164,7 +165,7 @@ void comboPage(cairo_t* cr) {
     };
     auto icon = [cr](int kind, double cx, double cy, int colour) {
         if (kind == 0) drawThunderJewel(cr, colour, cx, cy, 19);
-        if (kind == 1) drawBombJewel(cr, colour, cx - 28, cy - 36, 0.7);
+        if (kind == 1) drawBombJewel(cr, colour, cx - 0.4 * kBombSize * 0.7, cy - 0.58 * kBombSize * 0.7, 0.7);
         if (kind == 2) drawColorJewel(cr, cx, cy, 19, 0.3);
     };
     for (const Row& row : rows) {
@@ -174,8 +175,8 @@ void comboPage(cairo_t* cr) {
         plus.top = plus.bottom = kText;
         drawText(cr, "+", 84, y + 12, plus);
         icon(row.second, 118, y + 12, 0);
-        paragraph(cr, row.text, y + 6, 156, 352);
-        y += 72;
+        const double end = paragraph(cr, row.text, y + 6, 156, 352);
+        y = std::max(y + 62, end + 10);
     }
 }
 

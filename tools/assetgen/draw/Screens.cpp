@@ -108,7 +108,7 @@ void addScreenRecipes(Recipes& recipes) {
     }
     recipes["splash.png"] = {kScreenWidth, kScreenHeight, [](cairo_t* cr) {
         background(cr, {Color::hex(0x0c0628), Color::hex(0x34145e), Color::hex(0xffc070), 44});
-        logo(cr, 320, 500, 110);
+        logo(cr, 320, 500, 94);
         jewelRow(cr, 320, 640, 28, 70);
         TextStyle style;
         style.size = 26;
