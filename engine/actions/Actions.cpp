@@ -49,9 +49,15 @@ MoveBy* MoveBy::create(double duration, Vec2 delta) {
 void MoveBy::startWithTarget(Node* target) {
     ActionInterval::startWithTarget(target);
     start_ = target->getPosition();
+    previous_ = start_;
 }
 
-void MoveBy::update(float progress) { getTarget()->setPosition(start_ + delta_ * progress); }
+void MoveBy::update(float progress) {
+    Node* target = getTarget();
+    start_ = start_ + (target->getPosition() - previous_);
+    previous_ = start_ + delta_ * progress;
+    target->setPosition(previous_);
+}
 
 ScaleTo* ScaleTo::create(double duration, float scale) { return create(duration, scale, scale); }
 

@@ -21,6 +21,7 @@ private:
     Vec2 start_, end_;
 };
 
+// Relative: moves made meanwhile by others (another MoveBy, a setPosition) add to it.
 class MoveBy final : public ActionInterval {
 public:
     static MoveBy* create(double duration, Vec2 delta);
@@ -28,7 +29,7 @@ public:
 
 private:
     void update(float progress) override;
-    Vec2 start_, delta_;
+    Vec2 start_, delta_, previous_;
 };
 
 class ScaleTo final : public ActionInterval {
