@@ -4,12 +4,11 @@
 // the call out, so what is journaled is exactly what the host is asked.
 
 #include <cstdint>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
 #include <variant>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 // Bytes handed to a "[B" parameter, copied out of the caller's buffer.
 struct HostBytes final {

@@ -1,0 +1,187 @@
+#include "platform/HostBridge.h"
+
+#include <mutex>
+#include <utility>
+
+#include "engine/base/Log.h"
+
+namespace {
+
+struct BridgeState {
+    std::mutex mutex;
+    std::shared_ptr<HostBackend> backend;
+    std::vector<HostCall> journal;
+};
+
+BridgeState& state() {
+    static BridgeState s;
+    return s;
+}
+
+HostArg text(const char* value) {
+    return value != nullptr ? std::optional<std::string>(value) : std::optional<std::string>();
+}
+
+HostArg int32(unsigned int value) { return static_cast<std::int32_t>(value); }
+HostArg int32(int value) { return static_cast<std::int32_t>(value); }
+HostArg int64(long value) { return static_cast<std::int64_t>(value); }
+
+HostResult dispatch(const char* method, const char* classPath, const char* signature,
+                    std::vector<HostArg> args) {
+    HostCall call{classPath != nullptr ? classPath : "", method != nullptr ? method : "", signature,
+                  std::move(args)};
+    std::shared_ptr<HostBackend> backend;
+    {
+        BridgeState& s = state();
+        std::lock_guard lock(s.mutex);
+        s.journal.push_back(call);
+        backend = s.backend;
+    }
+    // The lock is not held across the call: the host may take its time, and a test backend may look
+    // at the journal.
+    return backend != nullptr ? backend->call(call) : HostResult{};
+}
+
+template <class T>
+T resultOr(const HostResult& result, T fallback) {
+    if (const T* value = std::get_if<T>(&result)) return *value;
+    return fallback;
+}
+
+std::string textResult(const HostResult& result) {
+    if (const auto* value = std::get_if<std::optional<std::string>>(&result)) return value->value_or("");
+    return "";
+}
+
+}  // namespace
+
+void HostBridge::jniCommonVoidCall(const char* method, const char* classPath) {
+    dispatch(method, classPath, "()V", {});
+}
+
+bool HostBridge::jniCommonBoolCall(const char* method, const char* classPath) {
+    return resultOr(dispatch(method, classPath, "()Z", {}), false);
+}
+
+float HostBridge::jniCommonFloatCall(const char* method, const char* classPath) {
+    return resultOr(dispatch(method, classPath, "()F", {}), 0.0f);
+}
+
+std::string HostBridge::jniCommonStringCall(const char* method, const char* classPath) {
+    return textResult(dispatch(method, classPath, "()Ljava/lang/String;", {}));
+}
+
+void HostBridge::jniCommonVoidCall(const char* method, const char* classPath, unsigned int value) {
+    dispatch(method, classPath, "(I)V", {int32(value)});
+}
+
+bool HostBridge::jniCommonBoolCall(const char* method, const char* classPath, unsigned int value) {
+    return resultOr(dispatch(method, classPath, "(I)Z", {int32(value)}), false);
+}
+
+void HostBridge::jniCommonVoidCall(const char* method, const char* classPath, unsigned int first,
+                                   unsigned int second) {
+    dispatch(method, classPath, "(II)V", {int32(first), int32(second)});
+}
+
+void HostBridge::jniCommonVoidCall(const char* method, const char* classPath, long value) {
+    dispatch(method, classPath, "(J)V", {int64(value)});
+}
+
+void HostBridge::jniCommonVoidCall(const char* method, const char* classPath, float value) {
+    dispatch(method, classPath, "(F)V", {value});
+}
+
+void HostBridge::jniCommonVoidCall(const char* method, const char* classPath, const char* value) {
+    dispatch(method, classPath, "(Ljava/lang/String;)V", {text(value)});
+}
+
+bool HostBridge::jniCommonBoolCall(const char* method, const char* classPath, const char* value) {
+    return resultOr(dispatch(method, classPath, "(Ljava/lang/String;)Z", {text(value)}), false);
+}
+
+int HostBridge::jniCommonIntCall(const char* method, const char* classPath, const char* value) {
+    return resultOr<std::int32_t>(dispatch(method, classPath, "(Ljava/lang/String;)I", {text(value)}), 0);
+}
+
+void HostBridge::jniCommonVoidCall(const char* method, const char* classPath, const char* value, bool flag) {
+    dispatch(method, classPath, "(Ljava/lang/String;Z)V", {text(value), flag});
+}
+
+int HostBridge::jniCommonIntCall(const char* method, const char* classPath, const char* value, bool flag) {
+    return resultOr<std::int32_t>(dispatch(method, classPath, "(Ljava/lang/String;Z)I", {text(value), flag}),
+                                  0);
+}
+
+void HostBridge::jniCommonVoidCall(const char* method, const char* classPath, const char* value, int number) {
+    dispatch(method, classPath, "(Ljava/lang/String;I)V", {text(value), int32(number)});
+}
+
+void HostBridge::jniCommonVoidCall(const char* method, const char* classPath, const char* value,
+                                   long number) {
+    dispatch(method, classPath, "(Ljava/lang/String;J)V", {text(value), int64(number)});
+}
+
+void HostBridge::jniCommonVoidCall(const char* method, const char* classPath, int number, const char* value) {
+    dispatch(method, classPath, "(ILjava/lang/String;)V", {int32(number), text(value)});
+}
+
+void HostBridge::jniCommonVoidCall(const char* method, const char* classPath, int number, const char* bytes,
+                                   int length) {
+    if (length < 0 || (bytes == nullptr && length > 0)) {
+        engine::log("HOST: %s.%s refused: %d bytes at %p", classPath != nullptr ? classPath : "",
+                    method != nullptr ? method : "", length, static_cast<const void*>(bytes));
+        return;
+    }
+    HostBytes copy;
+    if (length > 0) {
+        const auto* first = reinterpret_cast<const std::uint8_t*>(bytes);
+        copy.data.assign(first, first + length);
+    }
+    dispatch(method, classPath, "(I[BI)V", {int32(number), std::move(copy), int32(length)});
+}
+
+void HostBridge::jniCommonVoidCall(const char* method, const char* classPath, long a1, long a2, long a3,
+                                   long a4, long a5, long a6, long a7, long a8, long a9, long a10, long a11,
+                                   long a12, long a13) {
+    dispatch(method, classPath, "(JJJJJJJJJJJJJ)V",
+             {int64(a1), int64(a2), int64(a3), int64(a4), int64(a5), int64(a6), int64(a7), int64(a8),
+              int64(a9), int64(a10), int64(a11), int64(a12), int64(a13)});
+}
+
+void HostBridge::jniCommonVoidCall(const char* method, const char* classPath, const char* text1,
+                                   const char* text2, const char* text3, long value1, long value2,
+                                   long value3) {
+    dispatch(method, classPath, "(Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;JJJ)V",
+             {text(text1), text(text2), text(text3), int64(value1), int64(value2), int64(value3)});
+}
+
+void HostBridge::setBackend(std::shared_ptr<HostBackend> backend) {
+    BridgeState& s = state();
+    std::lock_guard lock(s.mutex);
+    s.backend = std::move(backend);
+}
+
+std::shared_ptr<HostBackend> HostBridge::backend() {
+    BridgeState& s = state();
+    std::lock_guard lock(s.mutex);
+    return s.backend;
+}
+
+std::vector<HostCall> HostBridge::journal() {
+    BridgeState& s = state();
+    std::lock_guard lock(s.mutex);
+    return s.journal;
+}
+
+nlohmann::json HostBridge::journalJson() {
+    nlohmann::json calls = nlohmann::json::array();
+    for (const HostCall& call : journal()) calls.push_back(call.toJson());
+    return calls;
+}
+
+void HostBridge::clearJournal() {
+    BridgeState& s = state();
+    std::lock_guard lock(s.mutex);
+    s.journal.clear();
+}
