@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 namespace engine {
 
 class Config final {
@@ -33,8 +35,7 @@ public:
 
 private:
     mutable std::mutex mutex_;
-    std::map<std::string, std::string> strings_;
-    std::map<std::string, long long> ints_;
+    std::map<std::string, nlohmann::json> values_;
 };
 
 }  // namespace engine

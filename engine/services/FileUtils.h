@@ -3,6 +3,7 @@
 // reads and atomic writes.
 
 #include <cstdint>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <vector>
@@ -26,14 +27,19 @@ public:
     // The full path of the first match; an absolute path is returned as it is; "" when not found.
     [[nodiscard]] std::string fullPathForFilename(const std::string& name) const;
 
+    // A relative path is looked up in the search path.
     [[nodiscard]] bool isFileExist(const std::string& path) const;
+    // A relative path is looked up in the search path. nullopt (and one log line) when unreadable.
     [[nodiscard]] std::optional<std::vector<std::uint8_t>> readFile(const std::string& path) const;
     // Writes to a temporary file beside the target, then renames it over the target.
     [[nodiscard]] bool writeFileAtomically(const std::string& path, const void* data, std::size_t size) const;
 
 private:
     FileUtils() = default;
+    // The writable directory may be asked for from worker threads while the main thread sets it.
+    mutable std::mutex mutex_;
     std::string writablePath_;
+    bool writableMade_ = false;
     std::vector<std::string> searchPaths_;
 };
 

@@ -74,7 +74,6 @@ private:
     State state_ = State::Closed;
     std::map<std::string, Mix_Music*> music_;
     std::map<std::string, Mix_Chunk*> effects_;
-    std::map<std::string, bool> silentFiles_;
     std::vector<std::string> failedFiles_;
     std::vector<unsigned> channelIds_;
     unsigned nextEffectId_ = 1;

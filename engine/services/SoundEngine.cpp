@@ -1,0 +1,267 @@
+#include "engine/services/SoundEngine.h"
+
+#include <SDL.h>
+#include <SDL_mixer.h>
+
+#include <algorithm>
+
+#include "engine/base/Log.h"
+#include "engine/services/FileUtils.h"
+
+namespace engine {
+namespace {
+
+constexpr int kChannels = 16;
+
+bool openMixer() { return Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) == 0; }
+
+}  // namespace
+
+SoundEngine& SoundEngine::shared() {
+    static SoundEngine engine;
+    return engine;
+}
+
+SoundEngine::~SoundEngine() { shutdown(); }
+
+void SoundEngine::ensureStarted() {
+    if (state_ != State::Closed) return;
+    if (nullDevice_) SDL_SetHint(SDL_HINT_AUDIODRIVER, "dummy");
+    bool ready = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
+    if (ready) {
+        Mix_Init(MIX_INIT_OGG);
+        ready = openMixer();
+        if (!ready) {
+            Mix_Quit();
+            SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        }
+    }
+    if (!ready) {
+        // No sound hardware: the dummy driver is a null device that still plays in time.
+        const std::string reason = SDL_GetError();
+        SDL_SetHint(SDL_HINT_AUDIODRIVER, "dummy");
+        ready = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
+        if (ready) {
+            Mix_Init(MIX_INIT_OGG);
+            ready = openMixer();
+            if (!ready) {
+                Mix_Quit();
+                SDL_QuitSubSystem(SDL_INIT_AUDIO);
+            }
+        }
+        if (!ready) {
+            log("SOUND: no audio device (%s); playing silently", reason.c_str());
+            state_ = State::Silent;
+            return;
+        }
+    }
+    Mix_AllocateChannels(kChannels);
+    channelIds_.assign(kChannels, 0);
+    state_ = State::Open;
+}
+
+bool SoundEngine::hasDevice() {
+    ensureStarted();
+    return state_ == State::Open;
+}
+
+std::string SoundEngine::resolve(const std::string& file) { return FileUtils::shared().fullPathForFilename(file); }
+
+void SoundEngine::logOnce(const std::string& file, const char* what) {
+    if (std::find(failedFiles_.begin(), failedFiles_.end(), file) != failedFiles_.end()) return;
+    failedFiles_.push_back(file);
+    log("SOUND: %s %s", file.c_str(), what);
+}
+
+Mix_Music* SoundEngine::loadMusic(const std::string& file) {
+    if (const auto it = music_.find(file); it != music_.end()) return it->second;
+    if (std::find(failedFiles_.begin(), failedFiles_.end(), file) != failedFiles_.end()) return nullptr;
+    const std::string path = resolve(file);
+    if (path.empty()) {
+        logOnce(file, "not found");
+        return nullptr;
+    }
+    Mix_Music* music = Mix_LoadMUS(path.c_str());
+    if (music == nullptr) {
+        const std::string reason = std::string("cannot be played: ") + Mix_GetError();
+        logOnce(file, reason.c_str());
+        return nullptr;
+    }
+    music_.emplace(file, music);
+    return music;
+}
+
+Mix_Chunk* SoundEngine::loadEffect(const std::string& file, bool* found) {
+    *found = false;
+    if (const auto it = effects_.find(file); it != effects_.end()) {
+        *found = true;
+        return it->second;
+    }
+    if (std::find(failedFiles_.begin(), failedFiles_.end(), file) != failedFiles_.end()) return nullptr;
+    const std::string path = resolve(file);
+    if (path.empty()) {
+        logOnce(file, "not found");
+        return nullptr;
+    }
+    if (state_ != State::Open) {
+        *found = true;
+        return nullptr;
+    }
+    Mix_Chunk* chunk = Mix_LoadWAV(path.c_str());
+    if (chunk == nullptr) {
+        const std::string reason = std::string("cannot be played: ") + Mix_GetError();
+        logOnce(file, reason.c_str());
+        return nullptr;
+    }
+    effects_.emplace(file, chunk);
+    *found = true;
+    return chunk;
+}
+
+std::uint32_t SoundEngine::nameIndex(const std::string& file) {
+    const auto [it, added] = nameIndices_.emplace(file, static_cast<std::uint32_t>(names_.size()));
+    if (added) names_.push_back(file);
+    return it->second;
+}
+
+void SoundEngine::preloadBackgroundMusic(const std::string& file) {
+    ensureStarted();
+    if (state_ == State::Open ? loadMusic(file) != nullptr : !resolve(file).empty()) {
+        preloaded_.push_back(file);
+    } else if (state_ != State::Open) {
+        logOnce(file, "not found");
+    }
+}
+
+void SoundEngine::playBackgroundMusic(const std::string& file, bool loop) {
+    ensureStarted();
+    if (state_ == State::Open) {
+        Mix_Music* music = loadMusic(file);
+        if (music == nullptr) return;
+        Mix_HaltMusic();
+        if (Mix_PlayMusic(music, loop ? -1 : 1) != 0) {
+            log("SOUND: %s cannot be played: %s", file.c_str(), Mix_GetError());
+            currentMusic_.clear();
+            playingMusic_ = nullptr;
+            musicPaused_ = false;
+            return;
+        }
+        playingMusic_ = music;
+    } else if (resolve(file).empty()) {
+        logOnce(file, "not found");
+        return;
+    }
+    currentMusic_ = file;
+    musicPaused_ = false;
+}
+
+void SoundEngine::stopBackgroundMusic(bool releaseData) {
+    if (state_ == State::Open) {
+        Mix_HaltMusic();
+        if (releaseData && playingMusic_) {
+            for (auto it = music_.begin(); it != music_.end();) {
+                if (it->second == playingMusic_) {
+                    it = music_.erase(it);
+                } else {
+                    ++it;
+                }
+            }
+            Mix_FreeMusic(playingMusic_);
+        }
+    }
+    playingMusic_ = nullptr;
+    currentMusic_.clear();
+    musicPaused_ = false;
+}
+
+void SoundEngine::pauseBackgroundMusic() {
+    if (currentMusic_.empty() || musicPaused_) return;
+    if (state_ == State::Open) Mix_PauseMusic();
+    musicPaused_ = true;
+}
+
+void SoundEngine::resumeBackgroundMusic() {
+    if (!musicPaused_) return;
+    if (state_ == State::Open) Mix_ResumeMusic();
+    musicPaused_ = false;
+}
+
+bool SoundEngine::isBackgroundMusicPlaying() {
+    if (currentMusic_.empty() || musicPaused_) return false;
+    return state_ != State::Open || Mix_PlayingMusic() != 0;
+}
+
+void SoundEngine::preloadEffect(const std::string& file) {
+    ensureStarted();
+    bool found = false;
+    loadEffect(file, &found);
+    if (found) preloaded_.push_back(file);
+}
+
+unsigned SoundEngine::playEffect(const std::string& file) {
+    ensureStarted();
+    bool found = false;
+    Mix_Chunk* chunk = loadEffect(file, &found);
+    if (!found) return 0;
+    unsigned id = nextEffectId_++;
+    if (id == 0) id = nextEffectId_++;
+    if (chunk != nullptr) {
+        // With every channel busy the effect is dropped, as a device with too many voices would.
+        const int channel = Mix_PlayChannel(-1, chunk, 0);
+        if (channel >= 0 && channel < static_cast<int>(channelIds_.size())) channelIds_[channel] = id;
+    }
+    played_.push_back(nameIndex(file));
+    return id;
+}
+
+void SoundEngine::stopEffect(unsigned id) {
+    if (id == 0 || state_ != State::Open) return;
+    for (std::size_t channel = 0; channel < channelIds_.size(); ++channel) {
+        if (channelIds_[channel] != id) continue;
+        // A channel reused by a later effect carries that effect's id, so a stale id stops nothing.
+        if (Mix_Playing(static_cast<int>(channel))) Mix_HaltChannel(static_cast<int>(channel));
+        channelIds_[channel] = 0;
+    }
+}
+
+std::size_t SoundEngine::trackedEffectCount() const {
+    std::size_t tracked = 0;
+    for (std::size_t channel = 0; channel < channelIds_.size(); ++channel) {
+        if (channelIds_[channel] != 0 && Mix_Playing(static_cast<int>(channel))) ++tracked;
+    }
+    return tracked;
+}
+
+std::vector<std::string> SoundEngine::playedEffects() const {
+    std::vector<std::string> result;
+    result.reserve(played_.size());
+    for (std::uint32_t index : played_) result.push_back(names_[index]);
+    return result;
+}
+
+void SoundEngine::clearRecord() {
+    played_.clear();
+    preloaded_.clear();
+}
+
+void SoundEngine::shutdown() {
+    if (state_ == State::Open) {
+        Mix_HaltChannel(-1);
+        Mix_HaltMusic();
+        for (auto& [file, chunk] : effects_) Mix_FreeChunk(chunk);
+        for (auto& [file, music] : music_) Mix_FreeMusic(music);
+        Mix_CloseAudio();
+        Mix_Quit();
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    }
+    effects_.clear();
+    music_.clear();
+    failedFiles_.clear();
+    channelIds_.clear();
+    playingMusic_ = nullptr;
+    currentMusic_.clear();
+    musicPaused_ = false;
+    state_ = State::Closed;
+}
+
+}  // namespace engine
