@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/actions/Actions.h"
+#include "engine/base/MainQueue.h"
 #include "engine/base/RefPtr.h"
 #include "engine/scene/Node.h"
 #include "tests/support/CountedNode.h"
@@ -63,6 +64,17 @@ TEST_F(ActionManagerTest, AnActionStartedByACallbackFirstAdvancesInTheNextFrame)
     EXPECT_EQ(calls_, (std::vector<std::string>{"a"}));
     stepFrames(1);
     EXPECT_EQ(calls_, (std::vector<std::string>{"a", "b"}));
+}
+
+TEST_F(ActionManagerTest, AnActionStartedEarlierInAFrameThanTheActionsPhaseWaitsForTheNextFrame) {
+    // Posted work, input and timers all run before the actions of their frame.
+    Node* node = addNode();
+    MainQueue::post([&] { node->runAction(CallFunc::create([&] { calls_.push_back("posted"); })); });
+    node->scheduleOnce([&](float) { node->runAction(CallFunc::create([&] { calls_.push_back("timer"); })); }, 0, "t");
+    stepFrames(1);
+    EXPECT_TRUE(calls_.empty());
+    stepFrames(1);
+    EXPECT_EQ(calls_, (std::vector<std::string>{"posted", "timer"}));
 }
 
 TEST_F(ActionManagerTest, ActionsOfANodeOutsideTheRunningSceneWaitUntilItEnters) {

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/base/MainQueue.h"
 #include "engine/base/RefPtr.h"
 #include "engine/scene/Node.h"
 #include "tests/support/CountedNode.h"
@@ -69,6 +70,16 @@ TEST_F(SchedulerTest, OneShotTimerFiresInTheFrameItsDelayIsReached) {
         EXPECT_EQ(firedAt, c.firingFrame) << c.delay;
         EXPECT_FALSE(director().getScheduler().isScheduled(node, "once"));
     }
+}
+
+TEST_F(SchedulerTest, ATimerScheduledBeforeTheTimersOfItsFrameWaitsForTheNextFrame) {
+    Node* node = Node::create();
+    scene_->addChild(node);
+    MainQueue::post([&] { node->scheduleOnce([&](float) { calls_.push_back("posted"); }, 0, "t"); });
+    stepFrames(1);
+    EXPECT_TRUE(calls_.empty());
+    stepFrames(1);
+    EXPECT_EQ(calls_, (std::vector<std::string>{"posted"}));
 }
 
 TEST_F(SchedulerTest, RepeatingTimerKeepsItsRhythm) {
