@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -207,6 +208,38 @@ TEST_F(DesktopHostJvm, ASecondJvmIsRefusedWithALogLine) {
     EXPECT_FALSE(JvmHost::start(options));
     EXPECT_TRUE(JvmHost::isRunning());
     EXPECT_TRUE(jvmtest::logContains("a JVM was already started"));
+}
+
+}  // namespace
+
+namespace {
+
+// In a fresh process of its own (the "threadsafe" style re-runs the executable), as the launcher runs
+// it at the end: the host saves its records, and the game is left with no host.
+TEST(JvmHostShutdown, SavesTheRecordsAndLeavesTheGameWithNoHost) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            const std::string directory = jvmtest::makeTempDirectory();
+            JvmHostOptions options;
+            options.classPath = {std::string(GLINTMERE_BUILD_DIR) + "/" + JvmHost::kJarName};
+            options.writableDirectory = directory;
+            if (directory.empty() || !JvmHost::start(options)) std::exit(10);
+            CoreMultiplayer::sharedObject()->registerCallbackHandlers();
+            CoreMultiplayer::sharedObject()->submitScore("lb-shutdown", 55);
+            JvmHost::shutdown();
+            if (JvmHost::isRunning() || HostBridge::backend() != nullptr) std::exit(11);
+            const auto saved =
+                nlohmann::json::parse(readFile(directory + "/game-services.json"), nullptr, false);
+            if (saved.is_discarded() || saved["leaderboards"]["lb-shutdown"] != 55) std::exit(12);
+            // Calls still go to the journal and do nothing.
+            CoreMultiplayer::sharedObject()->showLeaderboards();
+            if (HostBridge::journal().back().method != "showLeaderboards") std::exit(13);
+            if (JvmHost::start(options)) std::exit(14);
+            std::filesystem::remove_all(directory);
+            std::exit(0);
+        },
+        ::testing::ExitedWithCode(0), "");
 }
 
 }  // namespace
