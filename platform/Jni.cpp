@@ -1,7 +1,6 @@
 #include "platform/Jni.h"
 
 #include <atomic>
-#include <vector>
 
 #include "engine/base/Log.h"
 #include "platform/Utf8.h"
@@ -30,7 +29,8 @@ JNIEnv* env() {
         engine::log("HOST: no JNI environment on this thread (status %d)", static_cast<int>(status));
         return nullptr;
     }
-    if (machine->AttachCurrentThread(&found, nullptr) != JNI_OK) {
+    // As a daemon: a thread the JVM did not start must not hold up its shutdown.
+    if (machine->AttachCurrentThreadAsDaemon(&found, nullptr) != JNI_OK) {
         engine::log("HOST: could not attach this thread to the JVM");
         return nullptr;
     }

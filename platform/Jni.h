@@ -13,8 +13,8 @@ namespace jni {
 // Recorded by JNI_OnLoad (or by the desktop host that created the JVM). Any thread.
 void setVm(JavaVM* vm);
 [[nodiscard]] JavaVM* vm();
-// The calling thread's environment, attaching the thread when it is not attached yet; null when no
-// JVM is recorded or the attach failed.
+// The calling thread's environment, attaching the thread (as a daemon) when it is not attached yet;
+// null when no JVM is recorded or the attach failed.
 [[nodiscard]] JNIEnv* env();
 
 // A new local Java string from UTF-8 text (malformed bytes become U+FFFD); null when out of memory.

@@ -6,7 +6,9 @@
 
 #include <functional>
 #include <string>
+#include <thread>
 
+#include "platform/Jni.h"
 #include "tests/jvm/JvmTestHost.h"
 
 namespace {
@@ -84,6 +86,22 @@ TEST_F(HostBridgeJvm, EveryMemberPassesItsArgumentsAsItsSignatureSays) {
         c.call();
         EXPECT_EQ(jvmtest::lastCall(), c.received);
     }
+}
+
+TEST_F(HostBridgeJvm, TheLoadHookAsksForJni14AndAttachesTheBridge) {
+    JavaVM* vm = jni::vm();
+    ASSERT_NE(vm, nullptr);
+    HostBridge::setBackend(nullptr);
+    EXPECT_EQ(JNI_OnLoad(vm, nullptr), JNI_VERSION_1_4);
+    EXPECT_EQ(jni::vm(), vm);
+    EXPECT_TRUE(HostBridge::jniCommonBoolCall("boolCall", kProbe));
+}
+
+TEST_F(HostBridgeJvm, CallsFromAThreadTheJvmDidNotStartAreCarriedOut) {
+    bool answered = false;
+    std::thread other([&answered] { answered = HostBridge::jniCommonBoolCall("boolCall", kProbe); });
+    other.join();
+    EXPECT_TRUE(answered);
 }
 
 TEST_F(HostBridgeJvm, ResultsComeBackConverted) {
