@@ -391,6 +391,7 @@ TEST_F(SettingsStoreTest, TheSharedStoreOpensInTheWritableDirectoryOnFirstUse) {
     EXPECT_EQ(store.path(), directory.file("data/settings.db"));
     EXPECT_TRUE(fs::is_regular_file(directory.file("data/settings.db")));
     store.close();
+    engine::FileUtils::shared().setWritablePath("");
 }
 
 }  // namespace

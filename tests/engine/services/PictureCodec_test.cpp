@@ -1,0 +1,222 @@
+#include "engine/services/PictureCodec.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "engine/services/FileUtils.h"
+#include "tests/engine/services/ServicesTestSupport.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using Bytes = std::vector<std::uint8_t>;
+
+// A picture whose every pixel differs, with the full range of alpha.
+engine::Picture gradient(int width, int height) {
+    engine::Picture picture{width, height, {}};
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            picture.pixels.push_back(static_cast<std::uint8_t>(x * 255 / (width - 1)));
+            picture.pixels.push_back(static_cast<std::uint8_t>(y * 255 / (height - 1)));
+            picture.pixels.push_back(static_cast<std::uint8_t>((x + y) * 7));
+            picture.pixels.push_back(static_cast<std::uint8_t>((x * 31 + y * 17) % 256));
+        }
+    }
+    return picture;
+}
+
+Bytes fileBytes(const std::string& path) {
+    const auto bytes = engine::FileUtils::shared().readFile(path);
+    return bytes ? *bytes : Bytes{};
+}
+
+class PictureCodecTest : public servicestest::ServicesTest {
+protected:
+    servicestest::TemporaryDirectory directory;
+};
+
+TEST_F(PictureCodecTest, APngRoundTripKeepsEveryPixelAndItsAlpha) {
+    const engine::Picture original = gradient(7, 5);
+    const std::string path = directory.file("picture.png");
+    ASSERT_TRUE(engine::PictureCodec::savePng(original, path));
+
+    const auto decoded = engine::PictureCodec::decodeFile(path);
+    ASSERT_TRUE(decoded);
+    EXPECT_EQ(decoded->width, 7);
+    EXPECT_EQ(decoded->height, 5);
+    EXPECT_EQ(decoded->pixels, original.pixels);
+}
+
+TEST_F(PictureCodecTest, AJpegRoundTripKeepsTheColoursClosely) {
+    // Smooth and opaque, as JPEG is meant for.
+    engine::Picture original = gradient(32, 24);
+    for (std::size_t i = 0; i < original.pixels.size(); i += 4) {
+        original.pixels[i + 2] = 128;
+        original.pixels[i + 3] = 255;
+    }
+    const std::string path = directory.file("picture.jpg");
+    ASSERT_TRUE(engine::PictureCodec::saveJpeg(original, path, 95));
+
+    const auto decoded = engine::PictureCodec::decodeFile(path);
+    ASSERT_TRUE(decoded);
+    ASSERT_EQ(decoded->width, 32);
+    ASSERT_EQ(decoded->height, 24);
+    ASSERT_EQ(decoded->pixels.size(), original.pixels.size());
+    long total = 0;
+    int worst = 0;
+    for (std::size_t i = 0; i < original.pixels.size(); ++i) {
+        const int difference = std::abs(int(decoded->pixels[i]) - int(original.pixels[i]));
+        total += difference;
+        worst = std::max(worst, difference);
+    }
+    EXPECT_LT(double(total) / double(original.pixels.size()), 4.0);
+    EXPECT_LT(worst, 48);
+}
+
+TEST_F(PictureCodecTest, ASavedJpegHoldsColourOnly) {
+    const engine::Picture original = gradient(16, 16);
+    const std::string path = directory.file("interstitial.jpg");
+    ASSERT_TRUE(engine::PictureCodec::save(original, path));
+
+    const Bytes bytes = fileBytes(path);
+    ASSERT_GE(bytes.size(), 3u);
+    EXPECT_EQ(bytes[0], 0xFF);
+    EXPECT_EQ(bytes[1], 0xD8);
+    SDL_Surface* surface = IMG_Load(path.c_str());
+    ASSERT_NE(surface, nullptr) << IMG_GetError();
+    EXPECT_FALSE(SDL_ISPIXELFORMAT_ALPHA(surface->format->format)) << SDL_GetPixelFormatName(surface->format->format);
+    EXPECT_EQ(surface->format->BytesPerPixel, 3);
+    SDL_FreeSurface(surface);
+
+    const auto decoded = engine::PictureCodec::decodeFile(path);
+    ASSERT_TRUE(decoded);
+    for (std::size_t i = 3; i < decoded->pixels.size(); i += 4) ASSERT_EQ(decoded->pixels[i], 255) << i;
+}
+
+struct EndingCase {
+    const char* file;
+    std::uint8_t magic;
+};
+
+TEST_F(PictureCodecTest, SaveChoosesTheFormatByTheEnding) {
+    const engine::Picture picture = gradient(4, 4);
+    for (const EndingCase& c : {EndingCase{"a.jpg", 0xFF}, EndingCase{"b.JPEG", 0xFF}, EndingCase{"c.png", 0x89},
+                                EndingCase{"d.jpg.png", 0x89}}) {
+        const std::string path = directory.file(c.file);
+        ASSERT_TRUE(engine::PictureCodec::save(picture, path)) << c.file;
+        const Bytes bytes = fileBytes(path);
+        ASSERT_FALSE(bytes.empty()) << c.file;
+        EXPECT_EQ(bytes[0], c.magic) << c.file;
+    }
+    // Nothing but the pictures: the temporary files went into them.
+    EXPECT_EQ(std::distance(fs::directory_iterator(directory.path()), fs::directory_iterator()), 4);
+}
+
+TEST_F(PictureCodecTest, TheFormatIsDetectedFromTheBytes) {
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 3, 2, 24, SDL_PIXELFORMAT_RGB24);
+    ASSERT_NE(surface, nullptr);
+    SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 10, 200, 30));
+    const std::string bmp = directory.file("picture.jpg");  // A misleading name changes nothing.
+    ASSERT_EQ(SDL_SaveBMP(surface, bmp.c_str()), 0);
+    SDL_FreeSurface(surface);
+
+    const auto decoded = engine::PictureCodec::decode(fileBytes(bmp));
+    ASSERT_TRUE(decoded);
+    EXPECT_EQ(decoded->width, 3);
+    EXPECT_EQ(decoded->height, 2);
+    EXPECT_EQ((Bytes(decoded->pixels.begin(), decoded->pixels.begin() + 4)), (Bytes{10, 200, 30, 255}));
+}
+
+TEST_F(PictureCodecTest, SixteenBitComponentsAreDecodedToEight) {
+    const auto decoded = engine::PictureCodec::decodeFile(std::string(GLINTMERE_FIXTURE_DIR) + "/services/rgba16.png");
+    ASSERT_TRUE(decoded);
+    ASSERT_EQ(decoded->width, 2);
+    ASSERT_EQ(decoded->height, 2);
+    const Bytes expected = {0x12, 0xFF, 0x00, 0xFF, 0x80, 0x40, 0x20, 0x80,
+                            0x00, 0x00, 0x00, 0x00, 0xFE, 0x7F, 0x00, 0xC0};
+    ASSERT_EQ(decoded->pixels.size(), expected.size());
+    for (std::size_t i = 0; i < expected.size(); ++i) EXPECT_NEAR(decoded->pixels[i], expected[i], 1) << i;
+}
+
+TEST_F(PictureCodecTest, APaletteWithTransparencyGivesRgba) {
+    const auto decoded = engine::PictureCodec::decodeFile(std::string(GLINTMERE_FIXTURE_DIR) + "/services/palette.png");
+    ASSERT_TRUE(decoded);
+    EXPECT_EQ(decoded->pixels, (Bytes{255, 0, 0, 255, 0, 255, 0, 128, 0, 0, 255, 0}));
+}
+
+struct GarbageCase {
+    const char* name;
+    std::function<Bytes()> bytes;
+};
+
+Bytes validPng() {
+    engine::Picture picture = gradient(8, 8);
+    servicestest::TemporaryDirectory scratch;
+    if (!engine::PictureCodec::savePng(picture, scratch.file("p.png"))) return {};
+    return fileBytes(scratch.file("p.png"));
+}
+
+const GarbageCase kGarbage[] = {
+    {"Empty", [] { return Bytes{}; }},
+    {"Text", [] {
+         const std::string text = "<html>503 Service Unavailable</html>";
+         return Bytes(text.begin(), text.end());
+     }},
+    {"Noise", [] {
+         Bytes noise(4096);
+         std::uint32_t state = 12345;
+         for (auto& b : noise) b = static_cast<std::uint8_t>((state = state * 1103515245u + 12345u) >> 24);
+         return noise;
+     }},
+    {"TruncatedPng", [] {
+         Bytes png = validPng();
+         png.resize(std::min<std::size_t>(png.size(), 60));
+         return png;
+     }},
+    {"PngHeaderThenNoise", [] {
+         Bytes png = validPng();
+         for (std::size_t i = 40; i < png.size(); ++i) png[i] = static_cast<std::uint8_t>(i * 37);
+         return png;
+     }},
+    {"JpegMarkerOnly", [] { return Bytes{0xFF, 0xD8, 0xFF, 0xE0, 0x00, 0x10}; }},
+};
+
+class PictureCodecGarbage : public PictureCodecTest, public ::testing::WithParamInterface<GarbageCase> {};
+
+TEST_P(PictureCodecGarbage, IsAnErrorWithAReason) {
+    const Bytes bytes = GetParam().bytes();
+    std::string error;
+    const auto decoded = engine::PictureCodec::decode(bytes, &error);
+    EXPECT_FALSE(decoded);
+    EXPECT_NE(error, "");
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, PictureCodecGarbage, ::testing::ValuesIn(kGarbage),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(PictureCodecTest, AnInconsistentPictureOrAMissingFolderIsNotSaved) {
+    engine::Picture shortPixels = gradient(4, 4);
+    shortPixels.pixels.resize(10);
+    EXPECT_FALSE(engine::PictureCodec::saveJpeg(shortPixels, directory.file("short.jpg")));
+    EXPECT_FALSE(engine::PictureCodec::savePng(engine::Picture{}, directory.file("empty.png")));
+    EXPECT_FALSE(engine::PictureCodec::save(gradient(4, 4), directory.file("no/such/folder/a.jpg")));
+    EXPECT_TRUE(fs::is_empty(directory.path()));
+}
+
+TEST_F(PictureCodecTest, SavingOverAnOlderPictureReplacesIt) {
+    const std::string path = directory.file("icon.jpg");
+    servicestest::writeText(path, "an older, broken download");
+    ASSERT_TRUE(engine::PictureCodec::save(gradient(5, 5), path));
+    const auto decoded = engine::PictureCodec::decodeFile(path);
+    ASSERT_TRUE(decoded);
+    EXPECT_EQ(decoded->width, 5);
+}
+
+}  // namespace

@@ -1,0 +1,212 @@
+#include "engine/services/SoundEngine.h"
+
+#include <SDL.h>
+#include <SDL_mixer.h>
+
+#include <chrono>
+#include <set>
+#include <string>
+#include <thread>
+
+#include <gtest/gtest.h>
+
+#include "engine/services/FileUtils.h"
+#include "tests/engine/services/OggSynth.h"
+#include "tests/engine/services/ServicesTestSupport.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+using StringList = std::vector<std::string>;
+
+class SoundEngineTest : public servicestest::ServicesTest {
+protected:
+    void SetUp() override {
+        ServicesTest::SetUp();
+        const auto write = [this](const std::string& name, double seconds) {
+            const auto bytes = servicestest::makeOggTone(seconds);
+            ASSERT_FALSE(bytes.empty());
+            ASSERT_TRUE(engine::FileUtils::shared().writeFileAtomically(directory.file(name), bytes.data(), bytes.size()));
+        };
+        write("click.ogg", 2.0);
+        write("short.ogg", 0.1);
+        write("menu_bg.ogg", 1.0);
+        write("game_bg.ogg", 1.0);
+        servicestest::writeText(directory.file("broken.ogg"), "OggS but not really a Vorbis stream at all");
+        engine::FileUtils::shared().clearSearchPaths();
+        engine::FileUtils::shared().addSearchPath(directory.str());
+        sound().useNullDevice(true);
+    }
+
+    void TearDown() override {
+        sound().shutdown();
+        sound().clearRecord();
+        engine::FileUtils::shared().clearSearchPaths();
+        ServicesTest::TearDown();
+    }
+
+    static engine::SoundEngine& sound() { return engine::SoundEngine::shared(); }
+
+    servicestest::TemporaryDirectory directory;
+};
+
+TEST_F(SoundEngineTest, MusicPlaysPausesResumesAndStopsOnTheNullDevice) {
+    ASSERT_TRUE(sound().hasDevice());
+    sound().preloadBackgroundMusic("menu_bg.ogg");
+    sound().playBackgroundMusic("menu_bg.ogg", true);
+    EXPECT_EQ(sound().currentMusic(), "menu_bg.ogg");
+    EXPECT_TRUE(sound().isBackgroundMusicPlaying());
+    EXPECT_TRUE(Mix_PlayingMusic());
+
+    sound().pauseBackgroundMusic();
+    EXPECT_TRUE(sound().isMusicPaused());
+    EXPECT_FALSE(sound().isBackgroundMusicPlaying());
+    EXPECT_TRUE(Mix_PausedMusic());
+    sound().resumeBackgroundMusic();
+    EXPECT_FALSE(sound().isMusicPaused());
+    EXPECT_TRUE(sound().isBackgroundMusicPlaying());
+
+    sound().playBackgroundMusic("game_bg.ogg", true);
+    EXPECT_EQ(sound().currentMusic(), "game_bg.ogg");
+    EXPECT_TRUE(Mix_PlayingMusic());
+
+    sound().stopBackgroundMusic(true);
+    EXPECT_EQ(sound().currentMusic(), "");
+    EXPECT_FALSE(sound().isBackgroundMusicPlaying());
+    EXPECT_FALSE(Mix_PlayingMusic());
+    // Released data is loaded again on the next play.
+    sound().playBackgroundMusic("game_bg.ogg", false);
+    EXPECT_TRUE(sound().isBackgroundMusicPlaying());
+    sound().stopBackgroundMusic(false);
+    EXPECT_FALSE(Mix_PlayingMusic());
+
+    EXPECT_EQ(sound().preloaded(), StringList{"menu_bg.ogg"});
+    EXPECT_TRUE(sound().playedEffects().empty());
+}
+
+TEST_F(SoundEngineTest, PausingWithoutMusicChangesNothing) {
+    sound().pauseBackgroundMusic();
+    EXPECT_FALSE(sound().isMusicPaused());
+    sound().resumeBackgroundMusic();
+    EXPECT_FALSE(sound().isBackgroundMusicPlaying());
+}
+
+TEST_F(SoundEngineTest, LoopedMusicOutlastsItsFileAndUnloopedMusicEnds) {
+    sound().playBackgroundMusic("short.ogg", false);
+    EXPECT_TRUE(servicestest::pumpUntil([] { return !Mix_PlayingMusic(); }, 30s)) << "a 0.1 s piece played once ends";
+
+    sound().playBackgroundMusic("short.ogg", true);
+    std::this_thread::sleep_for(800ms);
+    EXPECT_TRUE(Mix_PlayingMusic());
+    EXPECT_TRUE(sound().isBackgroundMusicPlaying());
+}
+
+TEST_F(SoundEngineTest, EffectsPlayOnceWithAnIdThatStopsThem) {
+    sound().preloadEffect("click.ogg");
+    const unsigned first = sound().playEffect("click.ogg");
+    const unsigned second = sound().playEffect("click.ogg");
+    EXPECT_NE(first, 0u);
+    EXPECT_NE(second, 0u);
+    EXPECT_NE(first, second);
+    EXPECT_EQ(sound().trackedEffectCount(), 2u);
+    EXPECT_EQ(Mix_Playing(-1), 2);
+
+    sound().stopEffect(first);
+    EXPECT_EQ(sound().trackedEffectCount(), 1u);
+    EXPECT_EQ(Mix_Playing(-1), 1);
+
+    // The stopped effect's channel is reused: its old id must not stop the new effect.
+    const unsigned third = sound().playEffect("click.ogg");
+    sound().stopEffect(first);
+    EXPECT_EQ(Mix_Playing(-1), 2);
+    sound().stopEffect(third);
+    sound().stopEffect(second);
+    EXPECT_EQ(Mix_Playing(-1), 0);
+
+    EXPECT_EQ(sound().playedEffects(), (StringList{"click.ogg", "click.ogg", "click.ogg"}));
+    EXPECT_EQ(sound().preloaded(), StringList{"click.ogg"});
+    EXPECT_EQ(sound().loadedEffectCount(), 1u);
+}
+
+TEST_F(SoundEngineTest, TheRecordKeepsEveryPreloadAndEffectInOrder) {
+    sound().preloadEffect("short.ogg");
+    sound().preloadBackgroundMusic("game_bg.ogg");
+    sound().preloadEffect("click.ogg");
+    sound().playEffect("short.ogg");
+    sound().playEffect("click.ogg");
+    sound().playEffect("short.ogg");
+    EXPECT_EQ(sound().preloaded(), (StringList{"short.ogg", "game_bg.ogg", "click.ogg"}));
+    EXPECT_EQ(sound().playedEffects(), (StringList{"short.ogg", "click.ogg", "short.ogg"}));
+    sound().clearRecord();
+    EXPECT_TRUE(sound().preloaded().empty());
+    EXPECT_TRUE(sound().playedEffects().empty());
+}
+
+struct UnplayableCase {
+    const char* name;
+    const char* file;
+};
+
+const UnplayableCase kUnplayable[] = {{"Missing", "nothing.ogg"}, {"Undecodable", "broken.ogg"}};
+
+class SoundEngineUnplayable : public SoundEngineTest, public ::testing::WithParamInterface<UnplayableCase> {};
+
+TEST_P(SoundEngineUnplayable, PlaysNothingAndLogsOneLine) {
+    const std::string file = GetParam().file;
+    sound().playBackgroundMusic("menu_bg.ogg", true);
+    engine::Log::clearRecent();
+
+    sound().preloadEffect(file);
+    EXPECT_EQ(sound().playEffect(file), 0u);
+    EXPECT_EQ(sound().playEffect(file), 0u);
+    sound().preloadBackgroundMusic(file);
+    sound().playBackgroundMusic(file, true);
+
+    EXPECT_EQ(servicestest::logLinesContaining(file).size(), 1u);
+    EXPECT_TRUE(sound().playedEffects().empty());
+    EXPECT_TRUE(sound().preloaded().empty());
+    EXPECT_EQ(Mix_Playing(-1), 0);
+    EXPECT_EQ(sound().currentMusic(), "menu_bg.ogg") << "the music that plays goes on";
+    EXPECT_TRUE(Mix_PlayingMusic());
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, SoundEngineUnplayable, ::testing::ValuesIn(kUnplayable),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(SoundEngineTest, ThousandsOfEffectsHoldOneDecodedSoundAndAFixedSetOfChannels) {
+    std::set<unsigned> ids;
+    for (int i = 0; i < 5000; ++i) {
+        const unsigned id = sound().playEffect("click.ogg");
+        ids.insert(id);
+        if (i % 3 == 0) sound().stopEffect(id);
+    }
+    EXPECT_EQ(ids.size(), 5000u);
+    EXPECT_EQ(ids.count(0), 0u);
+    EXPECT_EQ(sound().loadedEffectCount(), 1u);
+    EXPECT_LE(sound().trackedEffectCount(), static_cast<std::size_t>(Mix_AllocateChannels(-1)));
+    EXPECT_EQ(sound().playedEffects().size(), 5000u);
+}
+
+TEST_F(SoundEngineTest, AnUnknownAudioDriverFallsBackToTheNullDevice) {
+    sound().useNullDevice(false);
+    SDL_SetHint(SDL_HINT_AUDIODRIVER, "no-such-driver");
+    ASSERT_TRUE(sound().hasDevice());
+    const unsigned id = sound().playEffect("click.ogg");
+    EXPECT_NE(id, 0u);
+    EXPECT_EQ(Mix_Playing(-1), 1);
+}
+
+TEST_F(SoundEngineTest, ShutdownFreesEverythingAndTheNextCallOpensAgain) {
+    sound().preloadEffect("click.ogg");
+    sound().playBackgroundMusic("menu_bg.ogg", true);
+    sound().shutdown();
+    EXPECT_EQ(sound().loadedEffectCount(), 0u);
+    EXPECT_EQ(sound().currentMusic(), "");
+    EXPECT_EQ(SDL_WasInit(SDL_INIT_AUDIO), 0u);
+
+    EXPECT_NE(sound().playEffect("click.ogg"), 0u);
+    EXPECT_TRUE(sound().hasDevice());
+    EXPECT_EQ(sound().preloaded(), StringList{"click.ogg"}) << "the record outlives a shutdown";
+}
+
+}  // namespace
