@@ -1,6 +1,3 @@
-#include <cstdio>
+#include "launcher/Launcher.h"
 
-int main() {
-    std::puts("glintmere: the launcher is not built yet");
-    return 0;
-}
+int main(int argc, char** argv) { return launcher::runLauncher(argc, argv); }

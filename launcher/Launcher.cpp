@@ -1,0 +1,282 @@
+#include "launcher/Launcher.h"
+
+#include <unistd.h>
+
+#include <chrono>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <iterator>
+#include <memory>
+#include <sstream>
+#include <thread>
+
+#include "app/GameApplication.h"
+#include "engine/base/Log.h"
+#include "engine/core/Director.h"
+#include "engine/render/TextureCache.h"
+#include "engine/scene/Scene.h"
+#include "engine/render/backends/RenderTarget.h"
+#include "engine/render/backends/headless/HeadlessTarget.h"
+#include "engine/render/backends/window/Window.h"
+#include "engine/services/Config.h"
+#include "engine/services/FileUtils.h"
+#include "engine/services/HttpClient.h"
+#include "engine/services/SettingsStore.h"
+#include "engine/services/SoundEngine.h"
+#include "launcher/LaunchOptions.h"
+#include "launcher/Script.h"
+#include "launcher/ScriptRunner.h"
+#include "platform/HostBridge.h"
+#include "platform/JvmHost.h"
+
+namespace launcher {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr double kFrameSeconds = 1.0 / 60;
+constexpr const char* kWindowTitle = "Glintmere";
+
+struct StartupError {
+    int status;
+    std::string message;
+};
+
+fs::path executableDirectory() {
+    std::error_code error;
+    fs::path self = fs::read_symlink("/proc/self/exe", error);
+    if (error) return fs::current_path(error);
+    return self.parent_path();
+}
+
+std::optional<std::string> readScriptText(const std::string& path) {
+    std::ostringstream text;
+    if (path == "-") {
+        text << std::cin.rdbuf();
+        return text.str();
+    }
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return std::nullopt;
+    text << in.rdbuf();
+    if (in.bad()) return std::nullopt;
+    return text.str();
+}
+
+// Everything the run needs, checked before the game starts, so that a mistake stops it cleanly.
+struct Plan {
+    LaunchOptions options;
+    std::string scriptName;
+    std::vector<ScriptLine> script;
+    fs::path assets;
+    fs::path config;
+    fs::path hostJar;
+};
+
+std::variant<Plan, StartupError> makePlan(const LaunchOptions& options) {
+    Plan plan{options, {}, {}, {}, {}, {}};
+    const fs::path here = executableDirectory();
+    std::error_code error;
+
+    if (options.scriptPath) {
+        auto text = readScriptText(*options.scriptPath);
+        if (!text) return StartupError{2, "--script: cannot read '" + *options.scriptPath + "'"};
+        plan.scriptName = *options.scriptPath == "-" ? "standard input" : *options.scriptPath;
+        auto parsed = parseScript(*text);
+        if (auto* failure = std::get_if<ScriptError>(&parsed)) {
+            return StartupError{2, "script " + plan.scriptName + " line " + std::to_string(failure->line) + ": " +
+                                       failure->message};
+        }
+        plan.script = std::get<std::vector<ScriptLine>>(std::move(parsed));
+    }
+
+    plan.assets = options.assetsDir ? fs::path(*options.assetsDir) : here / "assets";
+    if (options.assetsDir && !fs::is_directory(plan.assets, error)) {
+        return StartupError{2, "--assets: '" + *options.assetsDir + "' is not a directory"};
+    }
+
+    plan.config = options.configPath ? fs::path(*options.configPath) : here / "glintmere.json";
+    if (options.configPath && !fs::is_regular_file(plan.config, error)) {
+        return StartupError{2, "--config: cannot read '" + *options.configPath + "'"};
+    }
+
+    if (options.dataDir) {
+        fs::create_directories(*options.dataDir, error);
+        if (!fs::is_directory(*options.dataDir, error)) {
+            return StartupError{2, "--data-dir: cannot make the directory '" + *options.dataDir + "'"};
+        }
+    }
+
+    plan.hostJar = here / JvmHost::kJarName;
+    return plan;
+}
+
+void prepareServices(const Plan& plan) {
+    engine::FileUtils& files = engine::FileUtils::shared();
+    if (plan.options.dataDir) files.setWritablePath(fs::absolute(*plan.options.dataDir).string());
+    if (!fs::is_directory(plan.assets)) engine::log("LAUNCHER: no assets in %s", plan.assets.c_str());
+    files.addSearchPath(fs::absolute(plan.assets).string());
+
+    if (!engine::Config::shared().loadFile(plan.config.string())) {
+        engine::log("LAUNCHER: configuration %s not loaded; using the defaults", plan.config.c_str());
+    }
+    if (!engine::SettingsStore::shared().open(files.getWritablePath())) {
+        engine::log("LAUNCHER: the settings store in %s could not be opened", files.getWritablePath().c_str());
+    }
+}
+
+void startHost(const Plan& plan) {
+    HostBridge::setBackend(nullptr);
+    if (plan.options.host != HostMode::Jvm) return;
+    JvmHostOptions host;
+    host.classPath = {plan.hostJar.string()};
+    host.writableDirectory = engine::FileUtils::shared().getWritablePath();
+    host.adsMode = plan.options.ads == AdsMode::Simulate ? "simulate" : "none";
+    host.openLinks = !plan.options.headless;
+    if (!JvmHost::start(host)) engine::log("LAUNCHER: running without the Java host");
+}
+
+volatile std::sig_atomic_t interrupted = 0;
+
+void onInterrupt(int) { interrupted = 1; }
+
+// One frame of the run: host events due, the director's step, the picture shown.
+class Frames final : public FrameDriver {
+public:
+    Frames(engine::RenderTarget& target, bool deterministic) : target_(target), deterministic_(deterministic) {}
+
+    bool advanceFrame() override { return advance(kFrameSeconds); }
+
+    bool advance(double dt) {
+        if (interrupted != 0 || !target_.pollEvents()) return false;
+        engine::Director& director = engine::Director::shared();
+        // Scripts run far faster than the wall clock; waiting for the picture decoder keeps the frame
+        // in which each picture completes the same on every run.
+        if (deterministic_) engine::TextureCache::shared().waitForWorker();
+        if (JvmHost::isRunning()) JvmHost::tick(director.getTotalTime());
+        director.step(dt);
+        target_.present();
+        return !JvmHost::hostExitRequested();
+    }
+
+    std::optional<std::string> saveScreenshot(const std::string& path) override {
+        engine::Director& director = engine::Director::shared();
+        // Before the first step nothing has been drawn: draw what would be shown.
+        if (director.getFrameCount() == 0 && director.getRunningScene() != nullptr) {
+            target_.renderer().renderFrame(*director.getRunningScene());
+        }
+        if (!target_.saveScreenshot(path)) return std::string("cannot write the picture");
+        return std::nullopt;
+    }
+
+private:
+    engine::RenderTarget& target_;
+    bool deterministic_;
+};
+
+// A run without a script: frames at the pace of the wall clock until the window closes, the host asks
+// to exit, or the process is interrupted.
+void runFreely(Frames& frames, bool headless) {
+    using Clock = std::chrono::steady_clock;
+    auto last = Clock::now();
+    const auto interval = std::chrono::duration<double>(kFrameSeconds);
+    while (true) {
+        const auto now = Clock::now();
+        // A long stall (a debugger, a suspended laptop) is one slow frame, not a burst of catching up.
+        const double dt = std::min(std::chrono::duration<double>(now - last).count(), 0.25);
+        last = now;
+        if (!frames.advance(dt > 0 ? dt : kFrameSeconds)) return;
+        // The window paces itself in present(); offscreen nothing does.
+        if (headless) std::this_thread::sleep_until(now + interval);
+    }
+}
+
+void shutDown() {
+    engine::Director::shared().reset();
+    engine::HttpClient::shared().shutdown();
+    if (JvmHost::isRunning()) JvmHost::shutdown();
+    if (!engine::SettingsStore::shared().flush()) engine::log("LAUNCHER: the settings store could not be written");
+}
+
+}  // namespace
+
+int runLauncher(int argc, char** argv) {
+    auto parsedOptions = parseLaunchOptions(std::vector<std::string>(argv + 1, argv + argc));
+    if (auto* error = std::get_if<OptionError>(&parsedOptions)) {
+        std::fprintf(stderr, "glintmere: %s\n", error->message.c_str());
+        return 2;
+    }
+    const LaunchOptions& options = std::get<LaunchOptions>(parsedOptions);
+    if (options.help) {
+        std::fputs(usageText().c_str(), stdout);
+        return 0;
+    }
+    auto planned = makePlan(options);
+    if (auto* error = std::get_if<StartupError>(&planned)) {
+        std::fprintf(stderr, "glintmere: %s\n", error->message.c_str());
+        return error->status;
+    }
+    const Plan& plan = std::get<Plan>(planned);
+
+    if (options.seed) srand48(*options.seed);
+    std::signal(SIGINT, onInterrupt);
+    std::signal(SIGTERM, onInterrupt);
+
+    const engine::Size frame(static_cast<float>(options.frameWidth), static_cast<float>(options.frameHeight));
+    std::unique_ptr<engine::RenderTarget> target;
+    std::unique_ptr<engine::Window> window;
+    if (options.headless) {
+        target = engine::HeadlessTarget::create(frame);
+    } else {
+        window = engine::Window::open(frame, kWindowTitle);
+        if (!window) {
+            std::fprintf(stderr, "glintmere: cannot open a window (no display?); try --headless\n");
+            return 1;
+        }
+    }
+    engine::RenderTarget* output = window ? static_cast<engine::RenderTarget*>(window.get()) : target.get();
+    if (output == nullptr) {
+        std::fprintf(stderr, "glintmere: cannot make the offscreen frame\n");
+        return 1;
+    }
+
+    engine::SoundEngine::shared().useNullDevice(options.headless);
+    prepareServices(plan);
+    startHost(plan);
+
+    engine::Director& director = engine::Director::shared();
+    director.setRenderer(&output->renderer());
+    director.setFrameSize(frame);
+    GameApplication application;
+    if (window) {
+        window->setActivityCallback([&application](bool active) {
+            if (active) {
+                application.enterForeground();
+            } else {
+                application.enterBackground();
+            }
+        });
+    }
+    if (!application.run()) engine::log("LAUNCHER: the game did not start");
+
+    Frames frames(*output, options.scriptPath.has_value());
+    int status = 0;
+    if (options.scriptPath) {
+        if (auto failure = runScript(plan.script, frames)) {
+            std::fprintf(stderr, "glintmere: script %s line %d: %s\n", plan.scriptName.c_str(), failure->line,
+                         failure->message.c_str());
+            status = 2;
+        }
+    } else {
+        runFreely(frames, options.headless);
+    }
+
+    shutDown();
+    director.setRenderer(nullptr);
+    return status;
+}
+
+}  // namespace launcher

@@ -1,0 +1,54 @@
+#pragma once
+// The script driver's language: one command a line, '#' starts a comment. A script is parsed whole
+// before anything runs, so a mistake anywhere stops it before the game has moved.
+
+#include <array>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <variant>
+#include <vector>
+
+#include "engine/base/Geometry.h"
+#include "engine/scene/Touch.h"
+
+namespace launcher {
+
+namespace command {
+struct Wait { double seconds; };
+struct Frames { long long count; };
+struct Tap { engine::Vec2 point; };
+struct Drag { engine::Vec2 from; engine::Vec2 to; int moves; };
+struct Touch { engine::TouchPhase phase; engine::Vec2 point; };
+struct TapCell { int row; int column; };
+struct Swap { int row1; int column1; int row2; int column2; };
+struct Back {};
+// Rows as written, row 7 (top) first; each holds 8 valid tokens.
+struct SetBoard { std::array<std::string, 8> rowsTopFirst; };
+struct Set { std::string key; std::variant<int, bool> value; };
+struct Screenshot { std::string path; };
+struct Dump { std::string path; };  // "-" is standard output
+struct Autoplay { double seconds; };
+struct Quit {};
+}  // namespace command
+
+using Command = std::variant<command::Wait, command::Frames, command::Tap, command::Drag, command::Touch,
+                             command::TapCell, command::Swap, command::Back, command::SetBoard, command::Set,
+                             command::Screenshot, command::Dump, command::Autoplay, command::Quit>;
+
+struct ScriptLine {
+    int line;  // 1-based line of the command in the script
+    Command command;
+};
+
+struct ScriptError {
+    int line;
+    std::string message;
+};
+
+[[nodiscard]] std::variant<std::vector<ScriptLine>, ScriptError> parseScript(std::string_view text);
+
+// One cell of Board text: a colour letter with an optional mark (h, v, b), "M" or ".".
+[[nodiscard]] bool isBoardToken(std::string_view token);
+
+}  // namespace launcher
