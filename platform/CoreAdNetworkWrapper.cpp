@@ -7,6 +7,8 @@
 void CoreAdNetworkWrapper::initAd(const char* bannerAdUnitId, const char* interstitialAdUnitId,
                                   const char* networkKey, DisplayedHandler displayed, EventHandler clicked,
                                   EventHandler closed) {
+    // The network key belongs to the ad account: state dumps leave it out.
+    HostBridge::redactInJournal(kAdNetworkClass, "initAd", 2);
     HostBridge::jniCommonVoidCall("initAd", kAdNetworkClass, bannerAdUnitId, interstitialAdUnitId, networkKey,
                                   handlerAddress(displayed), handlerAddress(clicked), handlerAddress(closed));
 }

@@ -1,6 +1,8 @@
 #include "platform/HostBridge.h"
 
 #include <mutex>
+#include <set>
+#include <tuple>
 #include <utility>
 
 #include "engine/base/Log.h"
@@ -11,6 +13,7 @@ struct BridgeState {
     std::mutex mutex;
     std::shared_ptr<HostBackend> backend;
     std::vector<HostCall> journal;
+    std::set<std::tuple<std::string, std::string, std::size_t>> redacted;
 };
 
 BridgeState& state() {
@@ -175,9 +178,31 @@ std::vector<HostCall> HostBridge::journal() {
 }
 
 nlohmann::json HostBridge::journalJson() {
-    nlohmann::json calls = nlohmann::json::array();
-    for (const HostCall& call : journal()) calls.push_back(call.toJson());
-    return calls;
+    std::vector<HostCall> calls;
+    std::set<std::tuple<std::string, std::string, std::size_t>> redacted;
+    {
+        BridgeState& s = state();
+        std::lock_guard lock(s.mutex);
+        calls = s.journal;
+        redacted = s.redacted;
+    }
+    nlohmann::json out = nlohmann::json::array();
+    for (HostCall& call : calls) {
+        for (std::size_t i = 0; i < call.args.size(); ++i) {
+            if (redacted.count({call.className, call.method, i}) != 0 &&
+                std::holds_alternative<std::optional<std::string>>(call.args[i])) {
+                call.args[i] = std::optional<std::string>("<redacted>");
+            }
+        }
+        out.push_back(call.toJson());
+    }
+    return out;
+}
+
+void HostBridge::redactInJournal(const char* classPath, const char* method, std::size_t argIndex) {
+    BridgeState& s = state();
+    std::lock_guard lock(s.mutex);
+    s.redacted.insert({classPath, method, argIndex});
 }
 
 void HostBridge::clearJournal() {

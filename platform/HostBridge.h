@@ -5,6 +5,7 @@
 // the default (false, 0, 0.0f, empty text). Every call is journaled, in order, whether or not a host is
 // attached. Call from the game's main thread.
 
+#include <cstddef>
 #include <memory>
 #include <string>
 #include <vector>
@@ -61,7 +62,10 @@ public:
 
     // Every call since launch (or since the last clear), oldest first.
     [[nodiscard]] static std::vector<HostCall> journal();
-    // The same as a JSON array of {"class", "method", "signature", "args"}, for the state dump.
+    // The same as a JSON array of {"class", "method", "signature", "args"}, for the state dump. Text
+    // arguments marked with redactInJournal show as "<redacted>": the dump leaves the process.
     [[nodiscard]] static nlohmann::json journalJson();
+    // Marks argument `argIndex` of every call of this method as account data the dump must not show.
+    static void redactInJournal(const char* classPath, const char* method, std::size_t argIndex);
     static void clearJournal();
 };

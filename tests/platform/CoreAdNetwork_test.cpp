@@ -9,6 +9,7 @@
 
 #include "platform/CoreAdNetworkWrapper.h"
 #include "platform/HandlerAddress.h"
+#include "platform/HostBridge.h"
 #include "tests/platform/HostCallArgs.h"
 #include "tests/support/RecordingHost.h"
 
@@ -46,6 +47,17 @@ TEST_F(CoreAdNetworkTest, InitAdPassesTheThreeTextsAndTheThreeHandlersInOrder) {
          i64(handlerAddress(&CoreAdNetworkHandlers::nativeInterstitialAdClosedCallback))}};
     ASSERT_EQ(host->calls().size(), 1u);
     EXPECT_EQ(host->calls()[0], expected);
+}
+
+TEST_F(CoreAdNetworkTest, TheStateDumpShowsTheUnitIdentifiersButNotTheNetworkKey) {
+    CoreAdNetwork::sharedObject()->initAd("ca-app-pub-1/2", "ca-app-pub-1/3", "SECRETKEY", 0);
+    const nlohmann::json args = HostBridge::journalJson().back()["args"];
+    EXPECT_EQ(args[0], "ca-app-pub-1/2");
+    EXPECT_EQ(args[1], "ca-app-pub-1/3");
+    EXPECT_EQ(args[2], "<redacted>");
+    EXPECT_EQ(HostBridge::journalJson().dump().find("SECRETKEY"), std::string::npos);
+    // The host itself gets the key.
+    EXPECT_EQ(host->calls().back().args[2], text("SECRETKEY"));
 }
 
 TEST_F(CoreAdNetworkTest, BannerAndInterstitialAreVoidCallsOnTheAdNetworkClass) {
