@@ -1,3 +1,6 @@
 #include "app/SceneAfterSplash.h"
 
-engine::Scene* createSceneAfterSplash() { return nullptr; }
+#include "board/GameScene.h"
+
+// Until the main menu exists, the splash hands over straight to a game in the mode of `selectedMode`.
+engine::Scene* createSceneAfterSplash() { return GameScene::scene(); }

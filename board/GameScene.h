@@ -67,6 +67,10 @@ public:
     void showSelectedSquare(engine::Vec2 point);
     void swapJewels(Jewel* a, Jewel* b, float duration);
     void onJewelsSwapCompleted();
+    // The first steps of a swap of selectedJewel with targetJewel: busy, frame hidden, animation, call-back.
+    void startSwap();
+    // A swap that stands: its special pair or lines are resolved and the refill is scheduled.
+    void resolveStandingSwap(Jewel* first, Jewel* second);
 
     // --- match detection (board/MatchDetection.cpp) ---
     // Autoreleased lists of jewels: the jewel itself first, then its like neighbours towards column

@@ -1,19 +1,105 @@
 // The rules of the four modes: level set-up, the score display and progress bar, the clocks of Arcade
 // and Time Attack, level completion and the end of a settle.
-// Level-up, the clocks and the end-of-settle rules are not in play yet: a level never completes and
-// the settle always hands the board back to the player.
+// Level set-up, the score text and the progress bar are in play. Level-up, the clocks and the
+// end-of-settle rules are not yet: a level never completes and the settle always hands the board back
+// to the player.
 
+#include <array>
+#include <string>
+
+#include "app/Globals.h"
+#include "app/SavedGame.h"
 #include "board/GameScene.h"
+#include "engine/render/LabelBMFont.h"
+#include "engine/render/ProgressTimer.h"
+#include "engine/render/Sprite.h"
+#include "engine/services/Analytics.h"
+#include "engine/services/SettingsStore.h"
 
-void GameScene::loadGameData() {}
+namespace {
+
+// Level progress that completes levels 1 to 40; every later level needs kLateLevelTarget.
+constexpr std::array<int, 40> kLevelTargets = {
+    3000,   5000,   7500,   10000,  12500,  15000,  18000,  20000,   23000,   27000,
+    30000,  35000,  39000,  44000,  50000,  55000,  62000,  69000,   77000,   85000,
+    95000,  100000, 120000, 140000, 160000, 180000, 200000, 250000,  300000,  350000,
+    400000, 500000, 600000, 700000, 800000, 900000, 1000000, 1300000, 1500000, 2000000,
+};
+constexpr int kLateLevelTarget = 2000000;
+constexpr int kLastLevelWithSevenColours = 15;
+
+int levelTarget(int level) {
+    if (level > static_cast<int>(kLevelTargets.size())) return kLateLevelTarget;
+    // A stored level below 1 is played as it was read; it takes the first level's target.
+    if (level < 1) return kLevelTargets.front();
+    return kLevelTargets[static_cast<std::size_t>(level - 1)];
+}
+
+const char* screenName(int mode) {
+    switch (mode) {
+        case MODE_CLASSIC: return "Game play: Classic mode";
+        case MODE_ARCADE: return "Game play: Arcade mode";
+        case MODE_TIME_ATTACK: return "Game play: Time Attack mode";
+        case MODE_ENDLESS: return "Game play: Endless mode";
+        default: return nullptr;
+    }
+}
+
+}  // namespace
+
+void GameScene::loadGameData() {
+    const SavedGame saved = loadSavedGame(selectedMode, engine::SettingsStore::shared());
+    level = saved.level;
+    score = saved.score;
+    levelScore = (selectedMode == MODE_CLASSIC || selectedMode == MODE_TIME_ATTACK) ? saved.levelScore : 0;
+
+    if (const char* name = screenName(selectedMode)) {
+        engine::Analytics& analytics = engine::Analytics::shared();
+        analytics.logScreenView(name);
+        analytics.dispatch();
+    }
+
+    displayedScore = score;
+    targetScore = levelTarget(level);
+
+    if (selectedMode == MODE_TIME_ATTACK) {
+        timeAttackDrainRate = 25 * level;
+        targetScore *= 2;
+        // A fresh level starts half full, at the table's target.
+        if (levelScore == 0) levelScore = targetScore / 2;
+    }
+    if (selectedMode == MODE_ARCADE) {
+        numColors = 7;
+        arcadeTotalTime = 210 - 10 * level;
+        arcadeTimeLeft = static_cast<float>(arcadeTotalTime);
+    } else {
+        numColors = level <= kLastLevelWithSevenColours ? 7 : 8;
+    }
+}
 
 void GameScene::saveGameProgressData(int reason) { (void)reason; }
 
 void GameScene::update(float dt) { (void)dt; }
 
-void GameScene::updateScoreText(int value) { (void)value; }
+void GameScene::updateScoreText(int value) {
+    if (scoreLabel != nullptr) scoreLabel->setString(std::to_string(value));
+}
 
-void GameScene::updateProgressBar() {}
+void GameScene::updateProgressBar() {
+    if (progressBar == nullptr) return;
+    double percent = 0;
+    if (selectedMode == MODE_ARCADE) {
+        if (arcadeTotalTime > 0) percent = static_cast<double>(arcadeTimeLeft) / arcadeTotalTime * 100;
+        if (percent < 0) percent = 0;
+    } else if (targetScore > 0) {
+        percent = static_cast<double>(levelScore) / targetScore * 100;
+    }
+    progressBar->setPercentage(static_cast<float>(percent));
+    if (progressMarker == nullptr) return;
+    const float shown = progressBar->getPercentage();
+    progressMarker->setPosition(shown * 640 / 100, 100);
+    progressMarker->setVisible(shown > 2);
+}
 
 bool GameScene::isLevelCompleted() const { return false; }
 

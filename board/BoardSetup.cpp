@@ -1,0 +1,97 @@
+// Dealing the first board: 64 jewels with no line of three, dropped in row by row from above the
+// screen, and in Arcade the cell backgrounds the player has to clear.
+
+#include <algorithm>
+#include <cstdlib>
+#include <string>
+
+#include "board/ArcadeLayouts.h"
+#include "board/GameScene.h"
+#include "engine/actions/Actions.h"
+#include "engine/render/Sprite.h"
+
+namespace {
+
+// Jewels start 950 pixels above their cells; each row lands 0.1 s after the one below it.
+constexpr int kDropStartY = 1136;
+constexpr float kBounce = 8;
+
+// The number of jewels of `type` met walking from (row, col) by (dRow, dCol), the cell itself excluded.
+int runLength(const BoardGrid<Jewel>& board, int type, int row, int col, int dRow, int dCol) {
+    int count = 0;
+    for (int r = row + dRow, c = col + dCol; r >= 0 && r < kBoardSize && c >= 0 && c < kBoardSize;
+         r += dRow, c += dCol) {
+        const Jewel* jewel = board[static_cast<std::size_t>(r)][static_cast<std::size_t>(c)];
+        if (jewel == nullptr || jewel->type != type) break;
+        ++count;
+    }
+    return count;
+}
+
+}  // namespace
+
+void GameScene::initJewels() {
+    board = {};
+    for (int row = 0; row < kBoardSize; ++row) {
+        for (int col = 0; col < kBoardSize; ++col) {
+            int type = static_cast<int>(lrand48() % numColors);
+            while (!isValidJewelType(type, row, col)) type = static_cast<int>(lrand48() % numColors);
+
+            Jewel* jewel = Jewel::initJewel(static_cast<JEWEL_TYPE>(type), SPECIAL_NONE, row, col);
+            if (jewel == nullptr) continue;
+            board[static_cast<std::size_t>(row)][static_cast<std::size_t>(col)] = jewel;
+            boardLayer->addChild(jewel, 2);
+
+            jewel->setPosition(jewel->x, static_cast<float>(row * kCellSize + kDropStartY));
+            const float fall = static_cast<float>(row * 0.1 + 0.5);
+            engine::Sequence* drop = nullptr;
+            engine::FiniteTimeAction* land = engine::MoveTo::create(fall, {jewel->x, jewel->y - kBounce});
+            engine::FiniteTimeAction* rise = engine::MoveTo::create(0.05, {jewel->x, jewel->y + kBounce});
+            engine::FiniteTimeAction* settle = engine::MoveTo::create(0.05, {jewel->x, jewel->y});
+            if (row == kBoardSize - 1 && col == kBoardSize - 1) {
+                drop = engine::Sequence::create(
+                    {land, rise, settle, engine::CallFunc::create(this, &GameScene::onInitJewelsActionCompleted)});
+            } else {
+                drop = engine::Sequence::create({land, rise, settle});
+            }
+            jewel->runAction(drop);
+        }
+    }
+}
+
+bool GameScene::isValidJewelType(int type, int row, int col) const {
+    if (1 + runLength(board, type, row, col, 0, -1) >= 3) return false;
+    if (1 + runLength(board, type, row, col, 0, -1) + runLength(board, type, row, col, 0, 1) >= 3) return false;
+    if (1 + runLength(board, type, row, col, 1, 0) >= 3) return false;
+    if (1 + runLength(board, type, row, col, 1, 0) + runLength(board, type, row, col, -1, 0) >= 3) return false;
+    return true;
+}
+
+void GameScene::onInitJewelsActionCompleted() {
+    gameState = 1;
+    scheduleUpdate();
+    if (checkNoMoreMatch()) {
+        isBusy = true;
+        shuffleJewelsBoard();
+    }
+}
+
+void GameScene::initCellBgsForArcade() {
+    cellBgs = {};
+    hasCellBgs = true;
+    const int layoutIndex = std::clamp(level, 1, kArcadeLayoutCount) - 1;
+    const auto& layout = ARCADE_CELL_BG_LAYOUT[static_cast<std::size_t>(layoutIndex)];
+    std::size_t i = 0;
+    for (int row = 0; row < kBoardSize; ++row) {
+        for (int col = 0; col < kBoardSize; ++col, ++i) {
+            const int strength = layout[i];
+            if (strength < 1 || strength > 3) continue;
+            engine::Sprite* cell = engine::Sprite::createWithSpriteFrameName("cell_bg" + std::to_string(strength) + ".png");
+            if (cell == nullptr) continue;
+            cell->setPosition(cellX(col), cellY(row));
+            boardLayer->addChild(cell, 1);
+            cell->setTag(strength);
+            cellBgs[static_cast<std::size_t>(row)][static_cast<std::size_t>(col)] = cell;
+        }
+    }
+}

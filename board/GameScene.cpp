@@ -1,0 +1,91 @@
+// Creation and destruction of the game scene: the steps that set up a level, in their order, and the
+// listeners' registration, which must not outlive the scene.
+
+#include "board/GameScene.h"
+
+#include <cstdlib>
+#include <string>
+
+#include "app/Globals.h"
+#include "engine/core/Director.h"
+#include "engine/render/Sprite.h"
+#include "engine/scene/Scene.h"
+#include "engine/services/SoundEngine.h"
+#include "platform/CoreAdNetwork.h"
+#include "platform/CoreMultiplayer.h"
+#include "platform/NativeUtils.h"
+#include "promotion/PromotionListener.h"
+
+namespace {
+
+constexpr float kTabletScale = 0.8888889f;
+constexpr int kBackgroundCount = 3;
+// The menu draws the background for the first three game scenes of a game; every later one draws its own.
+constexpr int kScenesPerBackground = 3;
+
+const GameServiceId& modeAchievement(int mode) {
+    switch (mode) {
+        case MODE_CLASSIC: return ACH_22;
+        case MODE_ARCADE: return ACH_23;
+        case MODE_TIME_ATTACK: return ACH_24;
+        default: return ACH_25;
+    }
+}
+
+}  // namespace
+
+engine::Scene* GameScene::scene() {
+    engine::Scene* scene = engine::Scene::create();
+    if (scene == nullptr) return nullptr;
+    if (GameScene* layer = create()) scene->addChild(layer);
+    return scene;
+}
+
+GameScene* GameScene::create() { return engine::createAutoreleased<GameScene>(); }
+
+bool GameScene::init() {
+    if (!Layer::init()) return false;
+
+    setTouchEnabled(true);
+    setKeypadEnabled(true);
+
+    CoreAdNetwork::sharedObject()->setDelegate(this);
+    listenToCrossPromotion(this);
+
+    if (isIpad) setScale(kTabletScale);
+
+    gameBGCounter += 1;
+    if (gameBGCounter > kScenesPerBackground) gameBGIdx = static_cast<int>(lrand48() % kBackgroundCount);
+    engine::Sprite* background = engine::Sprite::create("game_bg_" + std::to_string(gameBGIdx + 1) + ".png");
+    if (background != nullptr) {
+        background->setPosition(320, 480 + extraSize.height / 2);
+        addChild(background, 0);
+    }
+
+    gameState = 0;
+    loadGameData();
+    setupGameUI();
+    initJewels();
+    if (selectedMode == MODE_ARCADE) initCellBgsForArcade();
+    isBusy = false;
+    hints = engine::RefArray::create();
+    warningElapsed = 0;
+
+    CoreMultiplayer* services = CoreMultiplayer::sharedObject();
+    services->increaseAchievement(ACH_26, 1.0f);
+    services->increaseAchievement(modeAchievement(selectedMode), 1.0f);
+
+    if (isMusicOn) {
+        engine::SoundEngine::shared().stopBackgroundMusic(true);
+        NativeUtils::playMusic("game_bg");
+    }
+
+    CoreAdNetwork::sharedObject()->showBannerAd();
+    return true;
+}
+
+GameScene::~GameScene() {
+    // Another scene may have registered since; only our own registration is taken back.
+    CoreAdNetwork::sharedObject()->clearDelegateIf(this);
+    stopListeningToCrossPromotion(this);
+}

@@ -1,0 +1,181 @@
+// Touches into swaps: a tap selects a jewel, a tap on a neighbour of the selection or a drag of 50
+// pixels from where the touch began swaps, and when the swap's animation ends it either stands and
+// its lines are resolved, or the two jewels go back.
+
+#include <cstdlib>
+
+#include "board/GameScene.h"
+#include "engine/actions/Actions.h"
+#include "engine/render/Sprite.h"
+
+namespace {
+
+constexpr float kSwapTime = 0.25f;
+constexpr double kSwapBackWait = 0.26;
+constexpr float kNormalMatchWait = 0.2f;
+constexpr int kDragDistance = 50;
+constexpr int kGameEnded = 3;
+constexpr int kPlaying = 1;
+
+bool onBoard(int row, int col) { return row >= 0 && row < kBoardSize && col >= 0 && col < kBoardSize; }
+
+}  // namespace
+
+void GameScene::onTouchesBegan(const std::vector<engine::Touch>& touches) {
+    if (touches.empty()) return;
+    const engine::Touch& touch = touches.front();
+
+    if (gameState == kGameEnded) {
+        // Only a completed level whose banner has finished moves on; a game over waits for its popup.
+        if (isLevelUp && isLevelUpAnimDone) onTapToContinue();
+        return;
+    }
+    if (isBusy || gameState != kPlaying) return;
+
+    touchBeganLocation = touch.location;
+
+    Jewel* touched = nullptr;
+    for (int row = 0; row < kBoardSize && touched == nullptr; ++row) {
+        for (int col = 0; col < kBoardSize; ++col) {
+            Jewel* jewel = board[static_cast<std::size_t>(row)][static_cast<std::size_t>(col)];
+            if (jewel != nullptr && jewel->containsTouch(touch)) {
+                touched = jewel;
+                break;
+            }
+        }
+    }
+    if (touched == nullptr) return;
+
+    if (selectedJewel != nullptr && isNeighbour(touched, selectedJewel)) {
+        targetJewel = touched;
+        startSwap();
+        return;
+    }
+    selectedJewel = touched;
+    showSelectedSquare(touched->getPosition());
+}
+
+void GameScene::onTouchesMoved(const std::vector<engine::Touch>& touches) {
+    if (touches.empty()) return;
+    if (selectedJewel == nullptr || isBusy || gameState != kPlaying) return;
+
+    const engine::Vec2 at = touches.front().location;
+    // Whole pixels, cut towards zero, before the sign is dropped: a drag of 50.7 pixels counts as 50.
+    const int dx = std::abs(static_cast<int>(at.x - touchBeganLocation.x));
+    const int dy = std::abs(static_cast<int>(at.y - touchBeganLocation.y));
+    const bool horizontal = dx > dy;
+    if ((horizontal ? dx : dy) < kDragDistance) return;
+
+    int row = selectedJewel->row;
+    int col = selectedJewel->col;
+    if (horizontal) {
+        col += at.x > touchBeganLocation.x ? 1 : -1;
+    } else {
+        row += at.y > touchBeganLocation.y ? 1 : -1;
+    }
+    if (!onBoard(row, col)) return;
+    Jewel* target = board[static_cast<std::size_t>(row)][static_cast<std::size_t>(col)];
+    if (target == nullptr) return;
+    targetJewel = target;
+    startSwap();
+}
+
+void GameScene::onTouchesEnded(const std::vector<engine::Touch>& touches) { (void)touches; }
+
+bool GameScene::isNeighbour(const Jewel* a, const Jewel* b) const {
+    if (a->row == b->row) return std::abs(a->col - b->col) == 1;
+    if (a->col == b->col) return std::abs(a->row - b->row) == 1;
+    return false;
+}
+
+void GameScene::showSelectedSquare(engine::Vec2 point) {
+    if (selectedSquare == nullptr) return;
+    selectedSquare->setPosition(point);
+    selectedSquare->stopAllActions();
+    selectedSquare->setScale(1.0f);
+    selectedSquare->setVisible(true);
+    selectedSquare->runAction(engine::RepeatForever::create(
+        engine::Sequence::create({engine::ScaleTo::create(0.2, 0.9f), engine::ScaleTo::create(0.2, 1.0f)})));
+}
+
+void GameScene::startSwap() {
+    isBusy = true;
+    if (selectedSquare != nullptr) selectedSquare->setVisible(false);
+    swapJewels(selectedJewel, targetJewel, kSwapTime);
+    runAction(engine::Sequence::create(
+        {engine::DelayTime::create(kSwapTime), engine::CallFunc::create(this, &GameScene::onJewelsSwapCompleted)}));
+}
+
+void GameScene::swapJewels(Jewel* a, Jewel* b, float duration) {
+    const engine::Vec2 pa = a->getPosition();
+    const engine::Vec2 pb = b->getPosition();
+    const int rowA = a->row;
+    const int colA = a->col;
+    const int rowB = b->row;
+    const int colB = b->col;
+
+    a->row = rowB;
+    a->col = colB;
+    b->row = rowA;
+    b->col = colA;
+    a->x = pb.x;
+    a->y = pb.y;
+    b->x = pa.x;
+    b->y = pa.y;
+
+    const double moveTime = static_cast<double>(duration) - 0.02;
+    a->runAction(engine::MoveTo::create(moveTime, pb));
+    b->runAction(engine::MoveTo::create(moveTime, pa));
+
+    board[static_cast<std::size_t>(rowA)][static_cast<std::size_t>(colA)] = b;
+    board[static_cast<std::size_t>(rowB)][static_cast<std::size_t>(colB)] = a;
+}
+
+void GameScene::onJewelsSwapCompleted() {
+    // Held for the whole resolution: the first jewel's lines or blasts may take the second from the board.
+    const engine::RefPtr<Jewel> first(selectedJewel);
+    const engine::RefPtr<Jewel> second(targetJewel);
+    if (!first || !second) {
+        selectedJewel = nullptr;
+        targetJewel = nullptr;
+        onProcessingCompleted();
+        return;
+    }
+
+    comboCount = 0;
+    moveScore = 0;
+
+    if (!checkMatches(first.get(), second.get())) {
+        swapJewels(first.get(), second.get(), kSwapTime);
+        runAction(engine::Sequence::create({engine::DelayTime::create(kSwapBackWait),
+                                            engine::CallFunc::create(this, &GameScene::onProcessingCompleted)}));
+    } else {
+        resolveStandingSwap(first.get(), second.get());
+    }
+    selectedJewel = nullptr;
+    targetJewel = nullptr;
+}
+
+void GameScene::resolveStandingSwap(Jewel* first, Jewel* second) {
+    removeHints();
+    float delay = kNormalMatchWait;
+    if (checkSpecialMatches(first, second)) {
+        delay = processingForSpecialMatched(first, second);
+    } else {
+        JEWEL_TYPE colourA = JEWEL_MULTICOLOR;
+        JEWEL_TYPE colourB = JEWEL_MULTICOLOR;
+        if (checkMatchByJewel(first)) {
+            colourA = first->type;
+            processingForNormalMatched(first);
+        }
+        // Tested on the board as the first resolution left it, and only while still on it: a jewel
+        // already taken by the first jewel's lines or blasts is neither resolved nor counted again.
+        if (isOnBoard(second) && checkMatchByJewel(second)) {
+            colourB = second->type;
+            processingForNormalMatched(second);
+        }
+        countSpecialItems(colourA, colourB);
+    }
+    runAction(engine::Sequence::create(
+        {engine::DelayTime::create(delay), engine::CallFunc::create(this, &GameScene::fixJewelsBoard)}));
+}

@@ -1,0 +1,5 @@
+#include "promotion/PromotionListener.h"
+
+void listenToCrossPromotion(CrossPromotionDelegate* listener) { (void)listener; }
+
+void stopListeningToCrossPromotion(CrossPromotionDelegate* listener) { (void)listener; }
