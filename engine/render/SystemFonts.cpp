@@ -75,6 +75,8 @@ SystemFonts::~SystemFonts() {
         if (font != nullptr) TTF_CloseFont(font);
     }
     if (ready_) TTF_Quit();
+    // fontconfig keeps its configuration until told to let go; leak checkers would report it.
+    if (usedFontconfig_) FcFini();
 }
 
 // fontconfig always answers with some font. The answer stands for the family asked for when it is one
@@ -82,6 +84,7 @@ SystemFonts::~SystemFonts() {
 // before the generic fallback families begin.
 std::string SystemFonts::match(const std::string& family, bool& exact) {
     exact = false;
+    shared().usedFontconfig_ = true;
     const Pattern pattern = substituted(family);
     if (!pattern) return {};
     FcResult result = FcResultNoMatch;

@@ -30,6 +30,7 @@ private:
     [[nodiscard]] static std::string match(const std::string& family, bool& exact);
 
     bool ready_ = false;
+    bool usedFontconfig_ = false;
     std::map<std::string, std::string> files_;
     std::map<std::pair<std::string, int>, TTF_Font*> fonts_;
 };

@@ -1,5 +1,7 @@
 #include "engine/render/TextureCache.h"
 
+#include <SDL.h>
+
 #include <memory>
 
 #include "engine/base/Log.h"
@@ -83,7 +85,11 @@ void TextureCache::workerLoop() {
     std::unique_lock lock(mutex_);
     for (;;) {
         wake_.wait(lock, [this] { return stopping_ || !jobs_.empty(); });
-        if (stopping_) return;
+        if (stopping_) {
+            // SDL keeps error texts per thread; a thread it did not start must hand them back itself.
+            SDL_TLSCleanup();
+            return;
+        }
         const std::string path = jobs_.front();
         jobs_.pop_front();
         busy_ = true;

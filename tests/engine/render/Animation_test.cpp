@@ -63,8 +63,8 @@ TEST_F(AnimationTest, TwentySevenFramesOfFiftyMillisecondsCycleEveryOnePointThre
 TEST_F(AnimationTest, FramesAtChosenTimesAndTheLastStaysAtTheEnd) {
     // 12 frames of 0.04 s, played once (the support item's flash).
     const std::vector<SpriteFrame*> frames = distinctFrames(12);
-    Animate* animate = Animate::create(Animation::create(frames, 0.04f));
-    sprite->runAction(animate);
+    const RefPtr<Animate> animate(Animate::create(Animation::create(frames, 0.04f)));
+    sprite->runAction(animate.get());
     struct Moment {
         int framesSoFar;
         int expected;

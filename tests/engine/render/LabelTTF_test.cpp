@@ -100,11 +100,14 @@ TEST_F(LabelTTFTest, ColourAndOpacityApply) {
 }
 
 TEST_F(LabelTTFTest, AnUnknownFontFallsBackWithOneLine) {
-    LabelTTF* label = LabelTTF::create("Hello", "No Such Typeface Glintmere", 30);
+    // A new name every run: the fonts remember the names they have resolved.
+    static int run = 0;
+    const std::string name = "No Such Typeface Glintmere " + std::to_string(++run);
+    LabelTTF* label = LabelTTF::create("Hello", name, 30);
     EXPECT_GT(label->getContentSize().width, 20);
-    EXPECT_EQ(logLinesWith("No Such Typeface Glintmere"), 1);
-    LabelTTF::create("Again", "No Such Typeface Glintmere", 30);
-    EXPECT_EQ(logLinesWith("No Such Typeface Glintmere"), 1) << "once per name";
+    EXPECT_EQ(logLinesWith(name), 1);
+    LabelTTF::create("Again", name, 30);
+    EXPECT_EQ(logLinesWith(name), 1) << "once per name";
 }
 
 }  // namespace

@@ -25,13 +25,16 @@ TEST_F(SystemFontsTest, ArialIsItsMetricCompatibleStandIn) {
 }
 
 TEST_F(SystemFontsTest, UnknownFamiliesAndMissingFilesFallBackToSans) {
-    const std::string fallback = SystemFonts::shared().resolve("Glintmere Imaginary Serif");
+    // New names every run: the fonts remember the names they have resolved.
+    static int run = 0;
+    const std::string family = "Glintmere Imaginary Serif " + std::to_string(++run);
+    const std::string missingFile = "/nonexistent/fonts/Missing" + std::to_string(run) + ".ttf";
+    const std::string fallback = SystemFonts::shared().resolve(family);
     EXPECT_FALSE(fallback.empty());
     EXPECT_EQ(fallback, SystemFonts::shared().resolve("sans-serif"));
-    const std::string file = SystemFonts::shared().resolve("/nonexistent/fonts/Missing.ttf");
-    EXPECT_EQ(file, fallback);
-    EXPECT_EQ(logLinesWith("Glintmere Imaginary Serif"), 1);
-    EXPECT_EQ(logLinesWith("Missing.ttf"), 1);
+    EXPECT_EQ(SystemFonts::shared().resolve(missingFile), fallback);
+    EXPECT_EQ(logLinesWith(family), 1);
+    EXPECT_EQ(logLinesWith(missingFile), 1);
     EXPECT_EQ(SystemFonts::shared().open("Arial", 0), nullptr);
 }
 
