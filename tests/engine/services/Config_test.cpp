@@ -1,7 +1,9 @@
 #include "engine/services/Config.h"
 
-#include <regex>
+#include <algorithm>
+#include <cctype>
 #include <set>
+#include <ostream>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -18,6 +20,20 @@ std::vector<std::string> gameServiceKeys() {
                                      "LEADERBOARD_ENDLESS"};
     for (int n = 5; n <= 30; ++n) keys.push_back((n < 10 ? "ACH_0" : "ACH_") + std::to_string(n));
     return keys;
+}
+
+bool allOf(const std::string& text, int (*test)(int)) {
+    return std::all_of(text.begin(), text.end(), [test](char c) { return test(static_cast<unsigned char>(c)) != 0; });
+}
+
+// "ca-app-pub-", 16 digits, a slash, 10 digits.
+bool isAdUnitId(const std::string& id) {
+    return id.size() == 38 && id.rfind("ca-app-pub-", 0) == 0 && id[27] == '/' && allOf(id.substr(11, 16), isdigit) &&
+           allOf(id.substr(28), isdigit);
+}
+
+bool isUpperOrDigit(const std::string& text) {
+    return std::all_of(text.begin(), text.end(), [](char c) { return (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9'); });
 }
 
 class ConfigTest : public servicestest::ServicesTest {
@@ -37,11 +53,12 @@ TEST_F(ConfigTest, TheDefaultsArePlaceholdersOfTheDocumentedShapes) {
     EXPECT_EQ(config.getString("PROMOTION_HOST", ""), "storage.example.com");
     EXPECT_EQ(config.getString("DEVELOPER_STORE_URL", "").rfind("https://", 0), 0u);
     EXPECT_EQ(config.getString("GAME_STORE_URL", "").rfind("https://", 0), 0u);
-    const std::regex adUnit("ca-app-pub-[0-9]{16}/[0-9]{10}");
-    EXPECT_TRUE(std::regex_match(config.getString("BANNER_AD_UNIT_ID", ""), adUnit));
-    EXPECT_TRUE(std::regex_match(config.getString("INTERSTITIAL_AD_UNIT_ID", ""), adUnit));
+    EXPECT_TRUE(isAdUnitId(config.getString("BANNER_AD_UNIT_ID", "")));
+    EXPECT_TRUE(isAdUnitId(config.getString("INTERSTITIAL_AD_UNIT_ID", "")));
     EXPECT_NE(config.getString("BANNER_AD_UNIT_ID", ""), config.getString("INTERSTITIAL_AD_UNIT_ID", ""));
-    EXPECT_TRUE(std::regex_match(config.getString("AD_NETWORK_KEY", ""), std::regex("[A-Z0-9]{29}")));
+    const std::string key = config.getString("AD_NETWORK_KEY", "");
+    EXPECT_EQ(key.size(), 29u);
+    EXPECT_TRUE(isUpperOrDigit(key));
 
     std::set<std::string> identifiers;
     for (const std::string& key : gameServiceKeys()) {
@@ -94,6 +111,9 @@ struct MalformedCase {
     const char* name;
     const char* text;
 };
+
+// Parameters print as their case name in test listings.
+void PrintTo(const MalformedCase& c, std::ostream* os) { *os << c.name; }
 
 const MalformedCase kMalformed[] = {
     {"NotJson", "PROMOTION_HOST = evil.example"},

@@ -7,6 +7,7 @@
 #include <atomic>
 #include <cstdlib>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -160,6 +161,9 @@ struct StatusCase {
     const char* error;
 };
 
+// Parameters print as their case name in test listings.
+void PrintTo(const StatusCase& c, std::ostream* os) { *os << c.name; }
+
 const StatusCase kStatusCases[] = {
     {"NotFound", "/missing", false, 404, "not here", "HTTP status 404"},
     {"ServerError", "/broken", false, 500, "", "HTTP status 500"},
@@ -226,6 +230,9 @@ struct LimitCase {
     const char* path;
     bool succeeded;
 };
+
+// Parameters print as their case name in test listings.
+void PrintTo(const LimitCase& c, std::ostream* os) { *os << c.name; }
 
 const LimitCase kLimitCases[] = {
     {"DeclaredLength", "/big", false},

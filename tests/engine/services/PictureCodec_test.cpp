@@ -5,6 +5,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -155,6 +156,9 @@ struct GarbageCase {
     const char* name;
     std::function<Bytes()> bytes;
 };
+
+// Parameters print as their case name in test listings.
+void PrintTo(const GarbageCase& c, std::ostream* os) { *os << c.name; }
 
 Bytes validPng() {
     engine::Picture picture = gradient(8, 8);

@@ -8,6 +8,7 @@
 #include <climits>
 #include <cstdio>
 #include <filesystem>
+#include <ostream>
 #include <string>
 #include <thread>
 
@@ -192,6 +193,9 @@ struct BrokenFile {
     const char* name;
     std::function<void(const std::string& file)> make;
 };
+
+// Parameters print as their case name in test listings.
+void PrintTo(const BrokenFile& c, std::ostream* os) { *os << c.name; }
 
 const BrokenFile kBrokenFiles[] = {
     {"Garbage", [](const std::string& file) { servicestest::writeText(file, std::string(4096, 'G')); }},

@@ -5,6 +5,7 @@
 
 #include <chrono>
 #include <set>
+#include <ostream>
 #include <string>
 #include <thread>
 
@@ -146,6 +147,9 @@ struct UnplayableCase {
     const char* name;
     const char* file;
 };
+
+// Parameters print as their case name in test listings.
+void PrintTo(const UnplayableCase& c, std::ostream* os) { *os << c.name; }
 
 const UnplayableCase kUnplayable[] = {{"Missing", "nothing.ogg"}, {"Undecodable", "broken.ogg"}};
 
