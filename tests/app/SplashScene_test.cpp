@@ -3,6 +3,8 @@
 
 #include "app/SplashScene.h"
 
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -196,6 +198,26 @@ TEST_F(SplashSceneTest, ShowsTheSplashPictureAtTheCentreOfTheLayout) {
     ASSERT_NE(picture, nullptr);
     EXPECT_EQ(picture->getPosition(), engine::Vec2(320, 177.78f / 2 + 480));
     EXPECT_EQ(picture->getLocalZOrder(), 0);
+}
+
+TEST_F(SplashSceneTest, AMissingOrBrokenPictureStillCountsAndTheSplashMovesOn) {
+    // A private copy of the assets without one picture and with another one broken.
+    namespace fs = std::filesystem;
+    const fs::path assets = directory.path() / "assets";
+    fs::copy(GLINTMERE_ASSET_DIR, assets, fs::copy_options::recursive);
+    fs::remove(assets / "help_page_6.png");
+    std::ofstream(assets / "game_board.png", std::ios::trunc) << "not a picture";
+    engine::FileUtils::shared().clearSearchPaths();
+    engine::FileUtils::shared().addSearchPath(assets.string() + "/");
+    engine::TextureCache::shared().removeAllTextures();
+
+    SplashScene* splash = runSplash();
+    ASSERT_NE(splash, nullptr);
+    frameUntilLoaded(*splash);
+    EXPECT_EQ(engine::TextureCache::shared().getTextureForKey("help_page_6.png"), nullptr);
+    for (int i = 0; i < 21 && !splash->hasHandedOver(); ++i) frame(0.25);
+    EXPECT_TRUE(splash->hasHandedOver());
+    engine::TextureCache::shared().removeAllTextures();
 }
 
 TEST_F(SplashSceneTest, PicturesCompletingAfterTheSplashIsGoneReachNoReleasedLayer) {

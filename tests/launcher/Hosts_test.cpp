@@ -45,6 +45,25 @@ TEST(LauncherHosts, WithoutAHostTheCallsAreStillJournaled) {
     EXPECT_TRUE(hasHostCall(dump["host"], "initAd")) << dump["host"].dump();
 }
 
+TEST(LauncherHosts, TheConfigurationFileGivesTheAdNetworkItsUnits) {
+    LauncherSandbox sandbox;
+    sandbox.writeFile("accounts.json",
+                      R"({"BANNER_AD_UNIT_ID": "banner-under-test", "INTERSTITIAL_AD_UNIT_ID": "interstitial-under-test",
+                          "AD_NETWORK_KEY": "KEYUNDERTEST"})");
+    nlohmann::json dump = sandbox.dumpAfter("frames 1", {"--config", sandbox.path("accounts.json")});
+
+    nlohmann::json initAd;
+    for (const auto& call : dump["host"]) {
+        if (call["method"] == "initAd") initAd = call;
+    }
+    ASSERT_TRUE(initAd.is_object()) << dump["host"].dump();
+    ASSERT_GE(initAd["args"].size(), 3u);
+    EXPECT_EQ(initAd["args"][0], "banner-under-test");
+    EXPECT_EQ(initAd["args"][1], "interstitial-under-test");
+    // The network key goes to the host but never into the dump.
+    EXPECT_EQ(dump.dump().find("KEYUNDERTEST"), std::string::npos);
+}
+
 TEST(LauncherHosts, AScriptCanRunInAWindow) {
     LauncherSandbox sandbox;
     sandbox.writeFile("test.script", "frames 3\nscreenshot shot.png\ndump -\n");
