@@ -54,7 +54,9 @@ private:
     float start_ = 255;
 };
 
-// `blinks` times hidden and shown over `duration`; the visibility from the start is restored at the end.
+// `blinks` times hidden and shown over `duration`: each of the equal slices is hidden in its first half
+// (the first one from the moment the blink starts) and shown in its second half. The visibility the node
+// had at the start comes back at the end, or when the blink is stopped.
 class Blink final : public ActionInterval {
 public:
     static Blink* create(double duration, int blinks);

@@ -80,8 +80,9 @@ public:
     [[nodiscard]] std::uint64_t getFrameCount() const { return frames_; }
     [[nodiscard]] double getTotalTime() const { return totalTime_; }
 
-    // Ends the run: exits and releases the scenes, stops every action and timer, drains the pool.
-    // Also used by tests to start from a clean director.
+    // Ends the run: exits and releases the scenes, stops every action and timer, drops queued input and
+    // tracked touches, drains the pool, and puts the view, the frame interval, pause and animation back
+    // to their defaults with no renderer. Also used by tests to start from a clean director.
     void reset();
 
 private:
