@@ -2,6 +2,10 @@
 
 #include <SDL.h>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -19,18 +23,83 @@ inline std::uint32_t mul255(std::uint32_t x, std::uint32_t y) {
     return (t + (t >> 8)) >> 8;
 }
 
-// `source` over `destination`, the source's alpha first scaled by `alpha` (0..255).
+// `source` over `destination` with coverage `a` (0..255, the source's alpha already scaled by the
+// opacity). Red and blue are mixed in one pair of multiplies, alpha and green in another; the weights
+// are a and 256 - a over 256 (a counted as a + a / 128), so no product, rounding included, spills into
+// the next channel.
+inline std::uint32_t mix(std::uint32_t source, std::uint32_t destination, std::uint32_t a) {
+    const std::uint32_t weight = a + (a >> 7);
+    const std::uint32_t keep = 256 - weight;
+    const std::uint32_t opaqueSource = source | 0xff000000u;
+    constexpr std::uint32_t kRounding = 0x00800080u;
+    const std::uint32_t rb =
+        (((opaqueSource & 0x00ff00ffu) * weight + (destination & 0x00ff00ffu) * keep + kRounding) >> 8) & 0x00ff00ffu;
+    const std::uint32_t ag =
+        ((((opaqueSource >> 8) & 0x00ff00ffu) * weight + ((destination >> 8) & 0x00ff00ffu) * keep + kRounding) >> 8) &
+        0x00ff00ffu;
+    return rb | (ag << 8);
+}
+
 inline std::uint32_t blend(std::uint32_t source, std::uint32_t destination, std::uint32_t alpha) {
-    const std::uint32_t a = mul255(source >> 24, alpha);
+    const std::uint32_t a = alpha == 255 ? source >> 24 : mul255(source >> 24, alpha);
     if (a == 0) return destination;
     if (a == 255) return source | 0xff000000u;
-    const std::uint32_t keep = 255 - a;
-    const std::uint32_t r = mul255((source >> 16) & 0xff, a) + mul255((destination >> 16) & 0xff, keep);
-    const std::uint32_t g = mul255((source >> 8) & 0xff, a) + mul255((destination >> 8) & 0xff, keep);
-    const std::uint32_t b = mul255(source & 0xff, a) + mul255(destination & 0xff, keep);
-    const std::uint32_t da = a + mul255(destination >> 24, keep);
-    return (std::min(da, 255u) << 24) | (std::min(r, 255u) << 16) | (std::min(g, 255u) << 8) | std::min(b, 255u);
+    return mix(source, destination, a);
 }
+
+#if defined(__SSE2__)
+// Four pixels at once, the same arithmetic as `mix` in 16-bit lanes; groups that are wholly clear or
+// wholly solid are skipped or copied.
+void blendRow(const std::uint32_t* in, std::uint32_t* out, int count, std::uint32_t alpha) {
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i lowByte = _mm_set1_epi32(0xff);
+    const __m128i opaque = _mm_set1_epi32(static_cast<int>(0xff000000u));
+    const __m128i scale = _mm_set1_epi32(static_cast<int>(alpha));
+    const __m128i half = _mm_set1_epi32(128);
+    const __m128i full = _mm_set1_epi16(256);
+    const __m128i rounding = _mm_set1_epi16(128);
+    int i = 0;
+    for (; i + 4 <= count; i += 4) {
+        const __m128i source = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + i));
+        __m128i a = _mm_srli_epi32(source, 24);
+        if (alpha != 255) {
+            const __m128i t = _mm_add_epi32(_mm_mullo_epi16(a, scale), half);
+            a = _mm_srli_epi32(_mm_add_epi32(t, _mm_srli_epi32(t, 8)), 8);
+        }
+        const int clear = _mm_movemask_epi8(_mm_cmpeq_epi32(a, zero));
+        if (clear == 0xffff) continue;
+        auto* target = reinterpret_cast<__m128i*>(out + i);
+        const __m128i solidSource = _mm_or_si128(source, opaque);
+        if (_mm_movemask_epi8(_mm_cmpeq_epi32(a, lowByte)) == 0xffff) {
+            _mm_storeu_si128(target, solidSource);
+            continue;
+        }
+        const __m128i destination = _mm_loadu_si128(target);
+        const __m128i weight32 = _mm_add_epi32(a, _mm_srli_epi32(a, 7));
+        const __m128i weight16 = _mm_or_si128(weight32, _mm_slli_epi32(weight32, 16));
+        const __m128i weightLow = _mm_unpacklo_epi32(weight16, weight16);
+        const __m128i weightHigh = _mm_unpackhi_epi32(weight16, weight16);
+        const __m128i low = _mm_srli_epi16(
+            _mm_add_epi16(_mm_add_epi16(_mm_mullo_epi16(_mm_unpacklo_epi8(solidSource, zero), weightLow),
+                                        _mm_mullo_epi16(_mm_unpacklo_epi8(destination, zero),
+                                                        _mm_sub_epi16(full, weightLow))),
+                          rounding),
+            8);
+        const __m128i high = _mm_srli_epi16(
+            _mm_add_epi16(_mm_add_epi16(_mm_mullo_epi16(_mm_unpackhi_epi8(solidSource, zero), weightHigh),
+                                        _mm_mullo_epi16(_mm_unpackhi_epi8(destination, zero),
+                                                        _mm_sub_epi16(full, weightHigh))),
+                          rounding),
+            8);
+        _mm_storeu_si128(target, _mm_packus_epi16(low, high));
+    }
+    for (; i < count; ++i) out[i] = blend(in[i], out[i], alpha);
+}
+#else
+void blendRow(const std::uint32_t* in, std::uint32_t* out, int count, std::uint32_t alpha) {
+    for (int i = 0; i < count; ++i) out[i] = blend(in[i], out[i], alpha);
+}
+#endif
 
 inline std::uint32_t* rowOf(SDL_Surface* surface, int y) {
     return reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(surface->pixels) +
@@ -46,15 +115,26 @@ struct FramePoint {
     double x, y;
 };
 
-// Where the horizontal line at `y` crosses the edge a-b, the ends taken in a fixed order so that two
-// quads sharing the edge get the very same x.
-bool crossing(FramePoint a, FramePoint b, double y, double& x) {
-    if (a.y == b.y) return false;
-    if (b.y < a.y || (b.y == a.y && b.x < a.x)) std::swap(a, b);
-    if (y < a.y || y >= b.y) return false;
-    x = a.x + (y - a.y) * (b.x - a.x) / (b.y - a.y);
-    return true;
-}
+// An edge of a quad, its ends taken in a fixed order (top first) so that two quads sharing the edge
+// get the very same x on every row.
+struct Edge {
+    double x = 0, top = 0, bottom = 0, slope = 0;
+
+    Edge(FramePoint a, FramePoint b) {
+        if (b.y < a.y || (b.y == a.y && b.x < a.x)) std::swap(a, b);
+        x = a.x;
+        top = a.y;
+        bottom = b.y;
+        slope = a.y == b.y ? 0 : (b.x - a.x) / (b.y - a.y);
+    }
+    // Where the row through `y` crosses the edge; false when it does not (rows on the bottom end and
+    // horizontal edges do not count).
+    [[nodiscard]] bool crossing(double y, double& at) const {
+        if (y < top || y >= bottom) return false;
+        at = x + (y - top) * slope;
+        return true;
+    }
+};
 
 }  // namespace
 
@@ -134,13 +214,14 @@ void SoftwareRenderer::drawQuad(const Texture& texture, const TexturedQuad& quad
                           std::abs(dvdx) < 1e-9;
     const bool copy = alpha == 255 && texture.isOpaque();
 
+    const std::array<Edge, 4> edges{Edge(p[0], p[1]), Edge(p[1], p[2]), Edge(p[2], p[3]), Edge(p[3], p[0])};
     for (int row = firstRow; row < lastRow; ++row) {
         const double y = row + 0.5;
         double left = 0, right = 0;
         int found = 0;
-        for (std::size_t i = 0; i < 4; ++i) {
+        for (const Edge& edge : edges) {
             double x = 0;
-            if (!crossing(p[i], p[(i + 1) % 4], y, x)) continue;
+            if (!edge.crossing(y, x)) continue;
             if (found == 0) {
                 left = right = x;
             } else {
@@ -167,7 +248,7 @@ void SoftwareRenderer::drawQuad(const Texture& texture, const TexturedQuad& quad
                 if (copy) {
                     std::copy(in, in + count, to);
                 } else {
-                    for (int i = 0; i < count; ++i) to[i] = blend(in[i], to[i], alpha);
+                    blendRow(in, to, count, alpha);
                 }
                 continue;
             }

@@ -163,6 +163,39 @@ TEST_F(SoftwareRendererTest, AFrameNeverShowsItsNeighboursTexels) {
     EXPECT_NEAR(red, 53.2 * 53.2, 150);
 }
 
+TEST_F(SoftwareRendererTest, TranslucentPixelsBlendByTheirAlphaTimesTheOpacity) {
+    // Rows of 1 to 9 pixels cover both the four-at-a-time blending and the pixels left over.
+    const std::uint8_t alphas[] = {0, 1, 64, 127, 128, 200, 254, 255, 77};
+    const Color4B ground{40, 80, 120, 255};
+    Sprite* backdrop = spriteOf(640, 960, solid(ground));
+    backdrop->setPosition(320, 480);
+    scene->addChild(backdrop);
+    for (int width = 1; width <= 9; ++width) {
+        for (int o = 0; o < 2; ++o) {
+            Sprite* row = spriteOf(width, 1, [&](int x, int) { return Color4B{255, 255, 255, alphas[x]}; });
+            row->setAnchorPoint(Vec2(0, 0));
+            row->setPosition(100, static_cast<float>(100 + width * 4 + o * 2));
+            row->setOpacity(o == 0 ? 255 : 100);
+            scene->addChild(row);
+        }
+    }
+    render(*scene);
+    for (int width = 1; width <= 9; ++width) {
+        for (int o = 0; o < 2; ++o) {
+            const double opacity = o == 0 ? 1.0 : 100 / 255.0;
+            const int y = 960 - (100 + width * 4 + o * 2) - 1;
+            for (int x = 0; x < width; ++x) {
+                const double a = alphas[x] / 255.0 * opacity;
+                const Color4B got = target->pixelAt(100 + x, y);
+                EXPECT_NEAR(got.r, 40 + (255 - 40) * a, 1.0) << "width " << width << " pixel " << x << " opacity " << o;
+                EXPECT_NEAR(got.b, 120 + (255 - 120) * a, 1.0) << "width " << width << " pixel " << x << " opacity " << o;
+                EXPECT_EQ(got.a, 255);
+            }
+            EXPECT_EQ(target->pixelAt(100 + width, y), ground);
+        }
+    }
+}
+
 TEST_F(SoftwareRendererTest, DrawingOutsideTheFrameIsCut) {
     for (Vec2 position : {Vec2(-30, 480), Vec2(660, 480), Vec2(320, -30), Vec2(320, 990), Vec2(0, 0)}) {
         Sprite* sprite = spriteOf(100, 100, solid(kWhite));
