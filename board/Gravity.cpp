@@ -1,0 +1,158 @@
+// After a move's jewels are gone: the jewels above each hole fall, new ones drop in from above the
+// screen, and the board is scanned again; every scan that finds lines is one more cascade step. When a
+// refill leaves no line the board has settled: the move is praised, the rules of the mode and the
+// support items get their turn, and the board goes back to the player.
+//
+// Each link schedules the next as a delay and a call-back on the scene, the delay matching the
+// animations it has just started.
+
+#include <algorithm>
+#include <cstdlib>
+
+#include "app/Globals.h"
+#include "board/GameScene.h"
+#include "engine/actions/Actions.h"
+#include "engine/render/Sprite.h"
+#include "platform/CoreMultiplayer.h"
+#include "platform/NativeUtils.h"
+
+namespace {
+
+constexpr float kBounce = 8;
+constexpr double kBounceTime = 0.05;
+constexpr double kFallPerRow = 0.06;
+constexpr double kFallBase = 0.15;
+constexpr int kDropStartY = 1136;  // 950 above row 0
+constexpr double kDropTime = 0.25;
+constexpr double kDropPerRow = 0.01;
+constexpr double kDropArrival = kDropTime + 2 * kBounceTime;  // the bounce included
+constexpr double kCascadeDelay = 0.2;
+constexpr int zJewel = 2;
+constexpr int zPraise = 4;
+
+// The praise a move earns, by its cascade steps or its points; null for none.
+const char* praisePicture(int comboCount, int moveScore) {
+    if (comboCount > 9 || moveScore >= 1200) return "amazing.png";
+    if (comboCount > 7 || moveScore >= 1000) return "awesome.png";
+    if (comboCount > 5 || moveScore >= 800) return "fantastic.png";
+    if (comboCount > 3 || moveScore >= 600) return "excellent.png";
+    if (comboCount > 2 || moveScore >= 450) return "great.png";
+    return nullptr;
+}
+
+// The fall ends 8 pixels below the cell and bounces back through 8 above it.
+engine::Sequence* landingMoves(double fallTime, const Jewel& jewel) {
+    return engine::Sequence::create({engine::MoveTo::create(fallTime, {jewel.x, jewel.y - kBounce}),
+                                     engine::MoveTo::create(kBounceTime, {jewel.x, jewel.y + kBounce}),
+                                     engine::MoveTo::create(kBounceTime, {jewel.x, jewel.y})});
+}
+
+}  // namespace
+
+void GameScene::fixJewelsBoard() {
+    const float fallTime = shiftJewelsBoard();
+    const float dropTime = fillJewelsBoard();
+    runAction(engine::Sequence::create({engine::DelayTime::create(std::max(fallTime, dropTime)),
+                                        engine::CallFunc::create(this, &GameScene::checkBoardAfterFillCompleted)}));
+}
+
+float GameScene::shiftJewelsBoard() {
+    int largestGap = 0;
+    for (int col = 0; col < kBoardSize; ++col) {
+        int gap = 0;
+        for (int row = 0; row < kBoardSize; ++row) {
+            Jewel* jewel = board[static_cast<std::size_t>(row)][static_cast<std::size_t>(col)];
+            if (jewel == nullptr) {
+                ++gap;
+            } else if (gap > 0) {
+                shiftJewel(jewel, gap);
+            }
+        }
+        largestGap = std::max(largestGap, gap);
+    }
+    return static_cast<float>(largestGap * kFallPerRow + kFallBase);
+}
+
+void GameScene::shiftJewel(Jewel* jewel, int rows) {
+    if (jewel == nullptr || rows <= 0) return;
+    board[static_cast<std::size_t>(jewel->row)][static_cast<std::size_t>(jewel->col)] = nullptr;
+    jewel->row -= rows;
+    board[static_cast<std::size_t>(jewel->row)][static_cast<std::size_t>(jewel->col)] = jewel;
+    jewel->calcPosition();
+    jewel->runAction(landingMoves(rows * kFallPerRow + kBounceTime, *jewel));
+}
+
+float GameScene::fillJewelsBoard() {
+    double longest = 0;
+    for (int row = 0; row < kBoardSize; ++row) {
+        for (int col = 0; col < kBoardSize; ++col) {
+            Jewel*& cell = board[static_cast<std::size_t>(row)][static_cast<std::size_t>(col)];
+            if (cell != nullptr) continue;
+            const auto colour = static_cast<JEWEL_TYPE>(lrand48() % numColors);
+            Jewel* jewel = Jewel::initJewel(colour, SPECIAL_NONE, row, col);
+            if (jewel == nullptr) continue;
+            cell = jewel;
+            boardLayer->addChild(jewel, zJewel);
+            jewel->setPosition(jewel->x, static_cast<float>(row * kCellSize + kDropStartY));
+            jewel->runAction(landingMoves(kDropTime + row * kDropPerRow, *jewel));
+            longest = std::max(longest, kDropArrival + row * kDropPerRow);
+        }
+    }
+    return static_cast<float>(longest);
+}
+
+void GameScene::checkBoardAfterFillCompleted() {
+    if (checkMatchesOnBoard()) {
+        runAction(engine::Sequence::create({engine::DelayTime::create(kCascadeDelay),
+                                            engine::CallFunc::create(this, &GameScene::fixJewelsBoard)}));
+        return;
+    }
+
+    // The board has settled: judge the move.
+    CoreMultiplayer* services = CoreMultiplayer::sharedObject();
+    if (moveScore >= 3000) {
+        services->unlockAchievement(ACH_11);
+    } else if (moveScore >= 2000) {
+        services->unlockAchievement(ACH_10);
+    } else if (moveScore >= 1000) {
+        services->unlockAchievement(ACH_09);
+    }
+    if (comboCount > 4) {
+        services->unlockAchievement(ACH_13);
+    } else if (comboCount > 2) {
+        services->unlockAchievement(ACH_12);
+    }
+
+    if (const char* picture = praisePicture(comboCount, moveScore)) {
+        if (engine::Sprite* praise = engine::Sprite::createWithSpriteFrameName(picture)) {
+            praise->setPosition(320, 470);
+            boardLayer->addChild(praise, zPraise);
+            praise->runAction(engine::Sequence::create(
+                {engine::DelayTime::create(0.1), engine::ScaleTo::create(0.15, 1.2f),
+                 engine::MoveBy::create(0.5, {0, 30}), engine::FadeOut::create(0.3),
+                 engine::CallFuncN::create(this, &GameScene::onClearSprite)}));
+        }
+        if (isSoundOn) NativeUtils::playEffect("combo");
+    }
+
+    comboCount = 0;
+    moveScore = 0;
+
+    // A completed level, a game over or a shuffle ends the chain here: the shuffle hands the board back
+    // itself, and the support items wait for the next settle rather than race it.
+    if (gameState != 3 && runEndOfSettleRules()) return;
+
+    const bool removalDue = removeColorCharge > 1;
+    const float itemTime = checkActiveSpecialItems();
+    if (itemTime > 0 && isSoundOn) NativeUtils::playEffect("active_item2");
+    if (removalDue) {
+        runAction(engine::Sequence::create({engine::DelayTime::create(itemTime),
+                                            engine::CallFunc::create(this, &GameScene::fixJewelsBoard)}));
+    } else {
+        runAction(engine::Sequence::create({engine::DelayTime::create(itemTime),
+                                            engine::CallFunc::create(this, &GameScene::onProcessingCompleted)}));
+    }
+    if (isHintActive) showHints();
+}
+
+void GameScene::onProcessingCompleted() { isBusy = false; }
