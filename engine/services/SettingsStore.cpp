@@ -86,7 +86,7 @@ SettingsStore& SettingsStore::shared() {
     return store;
 }
 
-SettingsStore::~SettingsStore() { closeDatabase(); }
+SettingsStore::~SettingsStore() { close(); }
 
 void SettingsStore::closeDatabase() {
     if (db_) sqlite3_close(db_);
@@ -180,6 +180,7 @@ bool SettingsStore::loadEntries() {
 }
 
 void SettingsStore::close() {
+    if (db_ && !pending_.empty()) flushPending();
     closeDatabase();
     values_.clear();
     pending_.clear();
@@ -215,6 +216,10 @@ void SettingsStore::setInt(const std::string& key, int value) {
 
 bool SettingsStore::flush() {
     openIfNeeded();
+    return flushPending();
+}
+
+bool SettingsStore::flushPending() {
     if (pending_.empty()) return true;
     if (db_ == nullptr) {
         log("SETTINGS: no settings file; %zu changes are kept in memory only", pending_.size());

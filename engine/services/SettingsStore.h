@@ -35,7 +35,7 @@ public:
     // Opens (or makes) `settings.db` in the directory, closing any store open before. Returns false
     // only when not even a fresh file could be made; the store then keeps its values in memory.
     bool open(const std::string& directory);
-    // Closes the file; unflushed writes are dropped. The next use of `shared()` opens it again.
+    // Flushes what is still pending and closes the file. The next use opens it again.
     void close();
     [[nodiscard]] bool isOpen() const { return opened_; }
     // The file in use, "" when closed or when working in memory only.
@@ -61,6 +61,7 @@ private:
     };
 
     void openIfNeeded();
+    bool flushPending();
     bool openFile(const std::string& file);
     bool loadEntries();
     void closeDatabase();

@@ -88,7 +88,7 @@ TEST_F(SettingsStoreTest, FlushedValuesSurviveARestartWithTheirTypes) {
     EXPECT_TRUE(brokenCopies().empty());
 }
 
-TEST_F(SettingsStoreTest, WritesAreVisibleAtOnceWithoutAFlushAndDroppedByClose) {
+TEST_F(SettingsStoreTest, WritesAreVisibleAtOnceWithoutAFlushAndCloseKeepsThem) {
     engine::SettingsStore store;
     ASSERT_TRUE(store.open(directory.str()));
     store.setInt("GLINTMERE_CLASSIC_SAVED_LEVEL", 4);
@@ -97,10 +97,17 @@ TEST_F(SettingsStoreTest, WritesAreVisibleAtOnceWithoutAFlushAndDroppedByClose) 
     EXPECT_FALSE(store.getBool("GLINTMERE_MUSIC_SETTING_KEY", true));
     EXPECT_EQ(store.entries().size(), 2u);
 
+    {
+        // Nothing is in the file before a flush.
+        engine::SettingsStore other;
+        ASSERT_TRUE(other.open(directory.str()));
+        EXPECT_TRUE(other.entries().empty());
+    }
+
     store.close();
     ASSERT_TRUE(store.open(directory.str()));
-    EXPECT_EQ(store.getInt("GLINTMERE_CLASSIC_SAVED_LEVEL", 1), 1);
-    EXPECT_TRUE(store.entries().empty());
+    EXPECT_EQ(store.getInt("GLINTMERE_CLASSIC_SAVED_LEVEL", 1), 4);
+    EXPECT_FALSE(store.getBool("GLINTMERE_MUSIC_SETTING_KEY", true));
 }
 
 TEST_F(SettingsStoreTest, AReadOfTheOtherTypeGivesTheStoredNumber) {
