@@ -95,6 +95,22 @@ TEST(LauncherOptions, ScriptFromStandardInput) {
     EXPECT_EQ(dump["frame"], 3);
 }
 
+// The random generator shows in the board a game scene deals; without one on screen at that time
+// there is nothing random to compare yet.
+TEST(LauncherOptions, EveryLaunchDrawsTheSameNumbersUnlessSeeded) {
+    LauncherSandbox sandbox;
+    const std::string script = "wait 7";
+    nlohmann::json first = sandbox.dumpAfter(script);
+    if (!first.contains("game")) GTEST_SKIP() << "no game scene 7 s after launch";
+    nlohmann::json again = sandbox.dumpAfter(script);
+    nlohmann::json seeded = sandbox.dumpAfter(script, {"--seed", "12345"});
+    nlohmann::json seededAgain = sandbox.dumpAfter(script, {"--seed", "12345"});
+
+    EXPECT_EQ(first["game"]["board"], again["game"]["board"]);
+    EXPECT_EQ(seeded["game"]["board"], seededAgain["game"]["board"]);
+    EXPECT_NE(first["game"]["board"], seeded["game"]["board"]);
+}
+
 TEST(LauncherOptions, DataDirectoryKeepsTheSettingsBetweenRuns) {
     LauncherSandbox sandbox;
     ASSERT_EQ(sandbox.runScript("set GLINTMERE_SOUND_SETTING_KEY false").exitStatus, 0);
