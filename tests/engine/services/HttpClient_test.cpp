@@ -81,6 +81,9 @@ protected:
             ++loopHits;
             res.set_redirect("/loop");
         });
+        server.routes().Get("/to-file", [](const httplib::Request&, httplib::Response& res) {
+            res.set_redirect("file:///etc/passwd");
+        });
         server.routes().Get("/slow", [this](const httplib::Request&, httplib::Response& res) {
             server.stall();
             res.set_content("late", "text/plain");
@@ -192,6 +195,18 @@ TEST_F(HttpClientTest, RedirectsAreBounded) {
     EXPECT_FALSE(outcome->succeeded);
     EXPECT_NE(outcome->error, "");
     EXPECT_EQ(loopHits.load(), 4);
+}
+
+// Addresses come from a downloaded catalogue: only HTTP and HTTPS are fetched, directly or through a
+// redirect, never a local file.
+TEST_F(HttpClientTest, OnlyHttpAndHttpsAreFetched) {
+    for (const std::string& url : {std::string("file:///etc/passwd"), server.url("/to-file")}) {
+        const auto outcome = get(url);
+        ASSERT_TRUE(outcome) << url;
+        EXPECT_FALSE(outcome->succeeded) << url;
+        EXPECT_EQ(outcome->body, "") << url;
+        EXPECT_NE(outcome->error, "") << url;
+    }
 }
 
 TEST_F(HttpClientTest, ARefusedConnectionFailsWithAnErrorText) {
