@@ -113,6 +113,9 @@ TEST_F(GameSceneSetupTest, LevelRulesFollowTheModeAndTheLevel) {
     };
     const std::vector<Case> cases = {
         {"classic level 1", MODE_CLASSIC, "CLASSIC", 1, -1, 3000, 0, 7, 0, 0, "Game play: Classic mode"},
+        // A stored level is used as it was read; one below 1 takes the first level's target.
+        {"classic level 0", MODE_CLASSIC, "CLASSIC", 0, -1, 3000, 0, 7, 0, 0, "Game play: Classic mode"},
+        {"arcade level -2", MODE_ARCADE, "ARCADE", -2, -1, 3000, 0, 7, 0, 230, "Game play: Arcade mode"},
         {"classic level 15", MODE_CLASSIC, "CLASSIC", 15, 20, 50000, 20, 7, 0, 0, "Game play: Classic mode"},
         {"classic level 16", MODE_CLASSIC, "CLASSIC", 16, 0, 55000, 0, 8, 0, 0, "Game play: Classic mode"},
         {"classic level 40", MODE_CLASSIC, "CLASSIC", 40, 0, 2000000, 0, 8, 0, 0, "Game play: Classic mode"},
