@@ -15,7 +15,9 @@
 #include <thread>
 
 #include "app/GameApplication.h"
+#include "engine/base/AutoreleasePool.h"
 #include "engine/base/Log.h"
+#include "engine/base/MainQueue.h"
 #include "engine/core/Director.h"
 #include "engine/render/TextureCache.h"
 #include "engine/scene/Scene.h"
@@ -196,6 +198,10 @@ void runFreely(Frames& frames, bool headless) {
 
 void shutDown() {
     engine::Director::shared().reset();
+    // Pictures still being decoded complete now, so that nothing they make outlives the run.
+    engine::TextureCache::shared().waitForWorker();
+    engine::MainQueue::drain();
+    engine::AutoreleasePool::shared().drain();
     engine::HttpClient::shared().shutdown();
     if (JvmHost::isRunning()) JvmHost::shutdown();
     if (!engine::SettingsStore::shared().flush()) engine::log("LAUNCHER: the settings store could not be written");

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "app/Globals.h"
+#include "engine/base/AutoreleasePool.h"
 #include "engine/base/Log.h"
 #include "engine/base/MainQueue.h"
 #include "engine/render/TextureCache.h"
@@ -59,6 +60,7 @@ protected:
         // Completions of pictures still being decoded must not outlive the test.
         engine::TextureCache::shared().waitForWorker();
         engine::MainQueue::drain();
+        engine::AutoreleasePool::shared().drain();
         store().close();
         resetGlobals();
     }
