@@ -427,6 +427,15 @@ TEST_F(DestructionTest, OutsideArcadeTheCellBackgroundsAreNeverTouched) {
     EXPECT_EQ(background->getNumberOfRunningActions(), 0u);
 }
 
+TEST_F(DestructionTest, WithSoundEffectsOffBlastsAreSilent) {
+    GameScene* scene = startOn(BoardLayout().put(3, 0, "Gh").put(3, 3, "Ab").put(3, 6, "M"));
+    ASSERT_NE(scene, nullptr);
+    isSoundOn = false;
+    destroyAt(3, 0);
+    EXPECT_EQ(rowsOf(*scene)[3], ". . . . . . . .");
+    EXPECT_TRUE(effectsPlayed().empty());
+}
+
 // --- the one rule against destroying twice ---
 
 TEST_F(DestructionTest, AJewelHandedOverTwiceGoesOnce) {
