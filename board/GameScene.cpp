@@ -7,7 +7,7 @@
 #include <string>
 
 #include "app/Globals.h"
-#include "engine/core/Director.h"
+#include "engine/base/Log.h"
 #include "engine/render/Sprite.h"
 #include "engine/scene/Scene.h"
 #include "engine/services/SoundEngine.h"
@@ -36,8 +36,13 @@ const GameServiceId& modeAchievement(int mode) {
 
 engine::Scene* GameScene::scene() {
     engine::Scene* scene = engine::Scene::create();
-    if (scene == nullptr) return nullptr;
-    if (GameScene* layer = create()) scene->addChild(layer);
+    GameScene* layer = scene != nullptr ? create() : nullptr;
+    // An empty scene would leave the player looking at nothing; whoever asked keeps what is running.
+    if (layer == nullptr) {
+        engine::log("GAME SCENE: could not be created");
+        return nullptr;
+    }
+    scene->addChild(layer);
     return scene;
 }
 
