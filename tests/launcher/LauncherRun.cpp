@@ -6,6 +6,9 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
+#include <csignal>
+#include <thread>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -50,6 +53,15 @@ std::string LauncherSandbox::readFile(const std::string& name) const { return sl
 
 RunResult LauncherSandbox::runRaw(const std::vector<std::string>& arguments, const std::string& input,
                                   const std::vector<std::string>& environment) const {
+    return run(arguments, input, environment, "");
+}
+
+RunResult LauncherSandbox::runThenTerminate(const std::vector<std::string>& arguments, const std::string& line) const {
+    return run(arguments, "", {}, line);
+}
+
+RunResult LauncherSandbox::run(const std::vector<std::string>& arguments, const std::string& input,
+                               const std::vector<std::string>& environment, const std::string& terminateAfter) const {
     const std::string inPath = path(".stdin");
     const std::string outPath = path(".stdout");
     const std::string errPath = path(".stderr");
@@ -81,6 +93,13 @@ RunResult LauncherSandbox::runRaw(const std::vector<std::string>& arguments, con
     if (spawned != 0) {
         ADD_FAILURE() << "cannot start " << argv[0];
         return result;
+    }
+    if (!terminateAfter.empty()) {
+        constexpr int kPolls = 1200;
+        for (int i = 0; i < kPolls && slurp(errPath).find(terminateAfter) == std::string::npos; ++i) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+        kill(pid, SIGTERM);
     }
     int status = 0;
     while (waitpid(pid, &status, 0) < 0) {

@@ -32,6 +32,9 @@ public:
     // NAME=VALUE entries to the test's own environment.
     [[nodiscard]] RunResult runRaw(const std::vector<std::string>& arguments, const std::string& input = "",
                                    const std::vector<std::string>& environment = {}) const;
+    // The launcher with these arguments, sent SIGTERM once its standard error shows `line` (or after a
+    // minute, when it never does).
+    [[nodiscard]] RunResult runThenTerminate(const std::vector<std::string>& arguments, const std::string& line) const;
     // The launcher headless, without a host, on this sandbox's data directory, with `script` as its
     // script file, plus the extra arguments.
     [[nodiscard]] RunResult runScript(const std::string& script, const std::vector<std::string>& extra = {}) const;
@@ -39,6 +42,9 @@ public:
     [[nodiscard]] nlohmann::json dumpAfter(const std::string& script, const std::vector<std::string>& extra = {}) const;
 
 private:
+    [[nodiscard]] RunResult run(const std::vector<std::string>& arguments, const std::string& input,
+                                const std::vector<std::string>& environment, const std::string& terminateAfter) const;
+
     std::string directory_;
 };
 

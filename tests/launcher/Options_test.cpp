@@ -84,6 +84,16 @@ TEST(LauncherOptions, TheDefaultFrameIsTheDesignSize) {
     EXPECT_EQ(dump["globals"]["extraSize"], nlohmann::json::array({0.0, 0.0}));
 }
 
+TEST(LauncherOptions, HeadlessWithoutAScriptPlaysUntilTerminated) {
+    LauncherSandbox sandbox;
+    launchertest::RunResult run =
+        sandbox.runThenTerminate({"--headless", "--host", "none", "--data-dir", sandbox.dataDirectory()},
+                                 "SCREEN SIZE: 640.000000 - 960.000000");
+
+    EXPECT_EQ(run.exitStatus, 0) << run.err;
+    EXPECT_NE(run.err.find("SCREEN SIZE: 640.000000 - 960.000000"), std::string::npos) << run.err;
+}
+
 TEST(LauncherOptions, ScriptFromStandardInput) {
     LauncherSandbox sandbox;
     launchertest::RunResult run = sandbox.runRaw(
