@@ -330,6 +330,23 @@ TEST_F(TouchInputTest, WhenBothSwappedJewelsMakeLinesBothAreResolved) {
     stepUntilIdle();
 }
 
+TEST_F(TouchInputTest, ASecondJewelTakenByTheFirstJewelsBlastIsNotResolvedAgain) {
+    // The yellow at (2, 3) moves right into yellow, row thunder, yellow; the green that comes left
+    // would stand on two greens above it, but the thunder clears row 2, the green with it.
+    quiet.setRow(2, 3, {"Y", "G", "Yh", "Y"}).set(3, 3, "G").set(4, 3, "G");
+    setBoard(quiet);
+    tapCell(2, 3);
+    tapCell(2, 4);
+    step(15);
+    for (int col = 0; col < kBoardSize; ++col) EXPECT_EQ(jewelAt(2, col), nullptr) << col;
+    // Gone from the board, the green's column is not looked at from its old cell.
+    ASSERT_NE(jewelAt(3, 3), nullptr);
+    ASSERT_NE(jewelAt(4, 3), nullptr);
+    EXPECT_EQ(jewelAt(3, 3)->type, JEWEL_GREEN);
+    EXPECT_EQ(jewelAt(4, 3)->type, JEWEL_GREEN);
+    stepUntilIdle();
+}
+
 TEST_F(TouchInputTest, AMulticolourSwapStandsWithoutALine) {
     quiet.set(3, 3, "M");
     setBoard(quiet);
