@@ -16,22 +16,11 @@
 #include "engine/services/SoundEngine.h"
 #include "tests/app/SettingsTestSupport.h"
 #include "tests/support/EngineTest.h"
+#include "tests/support/GameGlobals.h"
 
 namespace apptest {
 
-// The globals as the process loads them.
-inline void resetGlobals() {
-    selectedMode = MODE_CLASSIC;
-    isSoundOn = false;
-    isMusicOn = false;
-    isIpad = false;
-    onStart = false;
-    adCounter = 0;
-    admobInterstitialCounter = 0;
-    gameBGIdx = 0;
-    gameBGCounter = 0;
-    extraSize = engine::Size(0, 0);
-}
+using testsupport::resetGlobals;
 
 inline bool logContains(const std::string& line) {
     for (const std::string& l : engine::Log::recentLines()) {

@@ -19,24 +19,14 @@
 #include "engine/services/FileUtils.h"
 #include "engine/services/SoundEngine.h"
 #include "platform/HostBridge.h"
+#include "tests/support/GameGlobals.h"
 
 namespace boardtest {
 namespace {
 
 constexpr long kSeed = 20240611;
 
-void resetGlobals() {
-    selectedMode = MODE_CLASSIC;
-    isSoundOn = false;
-    isMusicOn = false;
-    isIpad = false;
-    onStart = false;
-    adCounter = 0;
-    admobInterstitialCounter = 0;
-    gameBGIdx = 0;
-    gameBGCounter = 0;
-    extraSize = engine::Size(0, 0);
-}
+using testsupport::resetGlobals;
 
 void loadSpriteSheets() {
     engine::SpriteFrameCache& frames = engine::SpriteFrameCache::shared();
