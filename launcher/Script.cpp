@@ -4,6 +4,7 @@
 #include <functional>
 #include <map>
 
+#include "board/BoardText.h"
 #include "launcher/TextParsing.h"
 
 namespace launcher {
@@ -166,13 +167,7 @@ const std::map<std::string, Handler>& handlers() {
 
 }  // namespace
 
-bool isBoardToken(std::string_view token) {
-    static constexpr std::string_view kColours = "RGAYVWBD";
-    static constexpr std::string_view kMarks = "hvb";
-    if (token == "M" || token == ".") return true;
-    if (token.empty() || token.size() > 2 || kColours.find(token[0]) == std::string_view::npos) return false;
-    return token.size() == 1 || kMarks.find(token[1]) != std::string_view::npos;
-}
+bool isBoardToken(std::string_view token) { return parseBoardToken(token).has_value(); }
 
 std::variant<std::vector<ScriptLine>, ScriptError> parseScript(std::string_view text) {
     std::vector<std::string_view> lines;
