@@ -100,6 +100,7 @@ const std::map<std::string, FontStyle>& fontStyles() {
 }
 
 std::optional<BakedFont> bakeFont(const FontStyle& style, const std::string& pageFileName, std::string& error) {
+    const std::lock_guard lock(Typefaces::textLock());
     cairo_font_face_t* face = Typefaces::cairoFace(style.face);
     cairo_matrix_t fontMatrix, identity;
     cairo_matrix_init_scale(&fontMatrix, style.size, style.size);

@@ -134,6 +134,7 @@ void paintTextPath(cairo_t* cr, const std::string& text, double x, double baseli
 }  // namespace
 
 double textWidth(cairo_t* cr, const std::string& text, Typeface face, double size) {
+    const std::lock_guard lock(Typefaces::textLock());
     selectFont(cr, face, size);
     cairo_text_extents_t extents;
     cairo_text_extents(cr, text.c_str(), &extents);
@@ -141,6 +142,7 @@ double textWidth(cairo_t* cr, const std::string& text, Typeface face, double siz
 }
 
 void drawText(cairo_t* cr, const std::string& text, double cx, double cy, const TextStyle& style) {
+    const std::lock_guard lock(Typefaces::textLock());
     cairo_save(cr);
     selectFont(cr, style.face, style.size);
     cairo_text_extents_t extents;
@@ -152,12 +154,14 @@ void drawText(cairo_t* cr, const std::string& text, double cx, double cy, const 
 }
 
 void drawTextFitted(cairo_t* cr, const std::string& text, double cx, double cy, double maxWidth, TextStyle style) {
+    const std::lock_guard lock(Typefaces::textLock());
     const double width = textWidth(cr, text, style.face, style.size) + 2 * style.outlineWidth;
     if (width > maxWidth) style.size *= maxWidth / width;
     drawText(cr, text, cx, cy, style);
 }
 
 void drawTextAt(cairo_t* cr, const std::string& text, double x, double baseline, const TextStyle& style) {
+    const std::lock_guard lock(Typefaces::textLock());
     cairo_save(cr);
     paintTextPath(cr, text, x, baseline, style);
     cairo_restore(cr);
@@ -165,6 +169,7 @@ void drawTextAt(cairo_t* cr, const std::string& text, double x, double baseline,
 
 double drawParagraph(cairo_t* cr, const std::string& text, double x, double y, double width, Typeface face,
                      double size, const Color& color, bool centre) {
+    const std::lock_guard lock(Typefaces::textLock());
     cairo_save(cr);
     selectFont(cr, face, size);
     setColor(cr, color);

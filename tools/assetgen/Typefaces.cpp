@@ -63,4 +63,9 @@ const char* Typefaces::fileName(Typeface face) {
 
 cairo_font_face_t* Typefaces::cairoFace(Typeface face) { return faces[static_cast<std::size_t>(face)]; }
 
+std::recursive_mutex& Typefaces::textLock() {
+    static std::recursive_mutex lock;
+    return lock;
+}
+
 }  // namespace assetgen

@@ -1,11 +1,13 @@
 #pragma once
 // The Debian fonts the pictures and bitmap fonts are drawn with, opened through FreeType and
-// handed to cairo. They are opened once, before any drawing thread starts, and shared: cairo
-// locks a FreeType face whenever it uses it, and code that needs the FreeType face itself takes
-// that same lock (cairo_ft_scaled_font_lock_face).
+// handed to cairo. They are opened once, before any drawing thread starts, and shared. cairo's own
+// locking of a shared face was not enough: under load, two threads laying out text at once now and
+// then gave a font different metrics. So all text work (layout, glyph paths, font baking) holds
+// textLock(): text is a small part of the work, and the output stays the same on every run.
 
 #include <cairo.h>
 
+#include <mutex>
 #include <string>
 
 namespace assetgen {
@@ -27,6 +29,8 @@ public:
     static const char* fileName(Typeface face);
     // Never null once open succeeded.
     static cairo_font_face_t* cairoFace(Typeface face);
+    // Held by every function that lays out or draws text; recursive, since they call each other.
+    static std::recursive_mutex& textLock();
 };
 
 }  // namespace assetgen
