@@ -13,9 +13,11 @@
 #include <string>
 #include <vector>
 
+#include "engine/base/Log.h"
 #include "engine/base/MainQueue.h"
 #include "platform/CoreAdNetwork.h"
 #include "platform/CoreMultiplayer.h"
+#include "platform/CoreMultiplayerWrapper.h"
 #include "platform/HostBridge.h"
 #include "platform/NativeUtils.h"
 #include "tests/jvm/JvmTestHost.h"
@@ -200,6 +202,60 @@ TEST_F(DesktopHostJvm, ACorruptGameServicesFileIsKeptAsideAndNotOverwritten) {
     EXPECT_EQ(nlohmann::json::parse(readFile(file))["leaderboards"]["board"], 77);
     EXPECT_EQ(readFile(file + ".corrupt"), "{\"leaderboards\": {\"lb\": 12");
     std::filesystem::remove_all(directory);
+}
+
+// The game's side and the host jar name each method and signature separately: a facade call whose
+// name or signature drifted from the Java class would silently do nothing.
+TEST_F(DesktopHostJvm, EveryFacadeCallFindsItsMethodOnTheDesktopHost) {
+    static char message[] = {'h', 'i'};
+    CoreMultiplayer& services = *CoreMultiplayer::sharedObject();
+    engine::Log::clearRecent();
+    testing::internal::CaptureStdout();
+
+    NativeUtils::vibrate();
+    NativeUtils::confirmExit();
+    (void)NativeUtils::checkInstalled("com.example.other");
+    NativeUtils::openURL("https://example.com/");
+    CoreAdNetwork::sharedObject()->showBannerAd();
+    CoreAdNetwork::sharedObject()->hideBannerAd();
+    services.signIn();
+    services.signOut();
+    const bool signedIn = services.isSignedIn();
+    services.showAchievements();
+    services.showLeaderboards();
+    services.submitScore("lb-reach", 5);
+    services.unlockAchievement("ach-reach");
+    services.increaseAchievement("ach-reach", 1.0f);
+    services.clearAllScores();
+    services.clearAllAchievements();
+    services.configMatch(2, 4);
+    services.startQuickMatch(1L);
+    services.invitePlayers();
+    services.invitePlayers("p1");
+    services.showInvitations();
+    services.acceptInvitation("inv");
+    services.sendMessage(1, "hello");
+    services.sendMessage(1, message, 2);
+    services.leaveMatch();
+    const std::string playerName = CoreMultiplayerWrapper::getPlayerName();
+
+    const std::string printed = testing::internal::GetCapturedStdout();
+    EXPECT_FALSE(signedIn);
+    EXPECT_EQ(playerName, "Player");
+    EXPECT_NE(printed.find("ACHIEVEMENT"), std::string::npos) << printed;
+    EXPECT_NE(printed.find("LEADERBOARD"), std::string::npos) << printed;
+    for (const char* reached :
+         {"HOST: vibrate", "HOST: exit confirmation asked", "HOST: installed check for com.example.other",
+          "HOST: open link: https://example.com/", "HOST: game services: signed in",
+          "HOST: game services: signed out", "configRoom: no real-time", "startQuickMatch: no real-time",
+          "invitePlayers: no real-time", "showInvitations: no real-time", "acceptInvitation: no real-time",
+          "sendMessage: no real-time", "leaveMatch: no real-time"}) {
+        EXPECT_TRUE(jvmtest::logContains(reached)) << reached;
+    }
+    for (const std::string& line : engine::Log::recentLines()) {
+        EXPECT_EQ(line.find("HOST: no "), std::string::npos) << line;
+        EXPECT_EQ(line.find(" threw"), std::string::npos) << line;
+    }
 }
 
 TEST_F(DesktopHostJvm, ASecondJvmIsRefusedWithALogLine) {
