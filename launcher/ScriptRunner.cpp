@@ -109,7 +109,9 @@ struct Runner {
         return Flow::Continue;
     }
     Flow operator()(const command::Dump& c) {
-        const std::string text = stateDump().dump(2) + "\n";
+        // Entries a script wrote and log lines may hold bytes that are not UTF-8; they are shown as
+        // U+FFFD rather than ending the run.
+        const std::string text = stateDump().dump(2, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
         if (c.path == "-") {
             std::fwrite(text.data(), 1, text.size(), stdout);
             std::fflush(stdout);

@@ -96,6 +96,19 @@ std::pair<unsigned, unsigned> pngSize(const std::string& bytes) {
     return {word(16), word(20)};
 }
 
+TEST(LauncherScript, AKeyThatIsNotUtf8IsDumpedInsteadOfEndingTheRun) {
+    LauncherSandbox sandbox;
+    // The entry stays in the store, so every later dump of this data directory must survive it too.
+    const std::string script = "set BROKEN_\xff_KEY 3\ndump -\n";
+    for (int run = 0; run < 2; ++run) {
+        RunResult result = sandbox.runScript(run == 0 ? script : "dump -\n");
+        ASSERT_EQ(result.exitStatus, 0) << result.err;
+        nlohmann::json dump = nlohmann::json::parse(result.out, nullptr, false);
+        ASSERT_FALSE(dump.is_discarded()) << result.out;
+        EXPECT_EQ(dump["settings"]["BROKEN_\xef\xbf\xbd_KEY"], 3) << dump["settings"].dump();
+    }
+}
+
 TEST(LauncherScript, ScreenshotsArePicturesOfTheFrameSize) {
     LauncherSandbox sandbox;
     RunResult run = sandbox.runScript("screenshot first.png\nframes 2\nscreenshot later.png\n", {"--size", "360x640"});
