@@ -61,6 +61,9 @@ std::optional<std::string> readScriptText(const std::string& path) {
         text << std::cin.rdbuf();
         return text.str();
     }
+    // A directory opens and reads as empty: it would pass for a script that does nothing.
+    std::error_code error;
+    if (fs::is_directory(path, error)) return std::nullopt;
     std::ifstream in(path, std::ios::binary);
     if (!in) return std::nullopt;
     text << in.rdbuf();

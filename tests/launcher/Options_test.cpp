@@ -33,6 +33,7 @@ const BadOption kBadOptions[] = {
     {"ValueOnAFlag", {"--headless=yes"}, "--headless"},
     {"HeadlessWithWindow", {"--headless", "--window"}, "--window"},
     {"MissingScriptFile", {"--script", "no-such.script"}, "no-such.script"},
+    {"ScriptIsADirectory", {"--script", "."}, "--script"},
     {"MissingConfigFile", {"--headless", "--config", "no-such.json"}, "--config"},
     {"MissingAssetsDirectory", {"--headless", "--assets", "no-such-folder"}, "--assets"},
 };
