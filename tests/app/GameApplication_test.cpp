@@ -58,6 +58,7 @@ TEST_F(GameApplicationTest, LaunchSetsUpTheViewAndRunsTheSplash) {
     director().setFrameSize({720, 1280});
     director().setContentScaleFactor(2);
     director().setAnimationInterval(0.5);
+    engine::Analytics::shared().clearRecord();
 
     EXPECT_TRUE(application.run());
     director().step(engine::testing::kFrame);
@@ -74,7 +75,12 @@ TEST_F(GameApplicationTest, LaunchSetsUpTheViewAndRunsTheSplash) {
     engine::Scene* running = director().getRunningScene();
     ASSERT_NE(running, nullptr);
     ASSERT_EQ(running->getChildren().size(), 1u);
-    EXPECT_NE(dynamic_cast<SplashScene*>(running->getChildren().front()), nullptr);
+    auto* splash = dynamic_cast<SplashScene*>(running->getChildren().front());
+    ASSERT_NE(splash, nullptr);
+    // The extra height is known before the first scene lays itself out.
+    ASSERT_FALSE(splash->getChildren().empty());
+    EXPECT_EQ(splash->getChildren().front()->getPosition().y, extraDesignHeight({720, 1280}) / 2 + 480);
+    EXPECT_TRUE(engine::Analytics::shared().hasSession());
 }
 
 TEST_F(GameApplicationTest, LaunchOnATabletSetsTheFlag) {
