@@ -1,6 +1,6 @@
 // The rules of the four modes: level set-up, the score display and progress bar, the clocks of Arcade
 // and Time Attack, level completion and the end of a settle.
-// Level set-up, the score text and the progress bar are in play. Level-up, the clocks and the
+// Level set-up, the score display and the progress bar are in play. Level-up, the clocks and the
 // end-of-settle rules are not yet: a level never completes and the settle always hands the board back
 // to the player.
 
@@ -79,7 +79,13 @@ void GameScene::loadGameData() {
 
 void GameScene::saveGameProgressData(int reason) { (void)reason; }
 
-void GameScene::update(float dt) { (void)dt; }
+void GameScene::update(float dt) {
+    (void)dt;
+    // The shown score climbs 5 points a frame after a gain, in every state of the game.
+    constexpr int kScoreStep = 5;
+    displayedScore = displayedScore + kScoreStep < score ? displayedScore + kScoreStep : score;
+    updateScoreText(displayedScore);
+}
 
 void GameScene::updateScoreText(int value) {
     if (scoreLabel != nullptr) scoreLabel->setString(std::to_string(value));
