@@ -1,6 +1,6 @@
 // The rules of the four modes: level set-up, the score display and progress bar, the clocks of Arcade
 // and Time Attack, level completion and the end of a settle.
-// Level set-up, the score display and the progress bar are in play. Level-up, the clocks and the
+// Level set-up, saving the game, the score display and the progress bar are in play. Level-up, the clocks and the
 // end-of-settle rules are not yet: a level never completes and the settle always hands the board back
 // to the player.
 
@@ -77,7 +77,13 @@ void GameScene::loadGameData() {
     }
 }
 
-void GameScene::saveGameProgressData(int reason) { (void)reason; }
+void GameScene::saveGameProgressData(int reason) {
+    SavedGame game{level, score, levelScore};
+    saveGameProgress(selectedMode, reason, game, engine::SettingsStore::shared());
+    level = game.level;
+    score = game.score;
+    levelScore = game.levelScore;
+}
 
 void GameScene::update(float dt) {
     (void)dt;
