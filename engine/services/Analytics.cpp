@@ -80,13 +80,7 @@ void Analytics::logScreenView(const std::string& name) {
     AnalyticsRecord record;
     record.kind = AnalyticsRecord::Kind::ScreenView;
     record.name = validText(name);
-    std::lock_guard lock(mutex_);
-    nlohmann::json line = record.toJson();
-    line["session"] = sessionId_.empty() ? nlohmann::json(nullptr) : nlohmann::json(sessionId_);
-    line["sequence"] = ++sequence_;
-    line["time"] = nowMilliseconds();
-    enqueue(line.dump());
-    record_.push_back(std::move(record));
+    add(std::move(record));
 }
 
 void Analytics::logEvent(const std::string& category, const std::string& action, const std::string& label, long value) {
@@ -96,6 +90,10 @@ void Analytics::logEvent(const std::string& category, const std::string& action,
     record.action = validText(action);
     record.label = validText(label);
     record.value = value;
+    add(std::move(record));
+}
+
+void Analytics::add(AnalyticsRecord record) {
     std::lock_guard lock(mutex_);
     nlohmann::json line = record.toJson();
     line["session"] = sessionId_.empty() ? nlohmann::json(nullptr) : nlohmann::json(sessionId_);

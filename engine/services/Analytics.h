@@ -47,6 +47,8 @@ public:
     void clearRecord();
 
 private:
+    // Queues the record's line (with the session, a sequence number and the time) and keeps it.
+    void add(AnalyticsRecord record);
     void enqueue(std::string line);
 
     mutable std::mutex mutex_;
