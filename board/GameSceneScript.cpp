@@ -1,18 +1,45 @@
 // The game scene's side of the desktop launcher: the `game` part of the state dump, where a board cell
-// is on screen (`tap-cell`, `swap`), and `set-board`, which deals a written board in place of the
-// jewels at rest.
+// is on screen (`tap-cell`, `swap`), `set-board`, which deals a written board in place of the jewels
+// at rest, and the built-in player of `autoplay`.
 
 #include <string>
+#include <utility>
 
 #include <nlohmann/json.hpp>
 
+#include "board/Autoplayer.h"
 #include "board/BoardText.h"
 #include "board/GameScene.h"
+#include "engine/core/Director.h"
 #include "engine/render/Sprite.h"
 
 namespace {
 
 constexpr int kSettingUp = 0;
+constexpr int kPlaying = 1;
+constexpr int kAutoplayTouch = 7;
+
+using Cell = std::pair<int, int>;  // row, column
+
+bool areNeighbours(Cell a, Cell b) {
+    const int rows = a.first > b.first ? a.first - b.first : b.first - a.first;
+    const int cols = a.second > b.second ? a.second - b.second : b.second - a.second;
+    return rows + cols == 1;
+}
+
+// The built-in player taps one cell a frame, chosen from the selection as it is, so that a selection
+// left by a script's own taps never swaps the wrong pair (a tap next to the selection swaps with it).
+Cell autoplayTap(const BoardSwap& plan, const Jewel* selected) {
+    const Cell first{plan.row1, plan.col1};
+    const Cell second{plan.row2, plan.col2};
+    if (selected == nullptr) return first;
+    const Cell current{selected->row, selected->col};
+    if (current == first) return second;
+    if (current == second || !areNeighbours(current, first)) return first;
+    if (!areNeighbours(current, second)) return second;
+    // Next to both: move the selection two cells away first.
+    return {current.first >= 2 ? current.first - 2 : current.first + 2, current.second};
+}
 
 BoardCells cellsOf(const BoardGrid<Jewel>& board) {
     BoardCells cells{};
@@ -118,4 +145,17 @@ std::optional<std::string> GameScene::setBoard(const std::vector<std::string>& r
         }
     }
     return std::nullopt;
+}
+
+bool GameScene::autoplayFrame() {
+    if (gameState != kPlaying || isBusy) return true;
+    const std::optional<BoardSwap> plan = findLineMakingSwap(cellsOf(board));
+    if (!plan) return true;
+    const auto [row, col] = autoplayTap(*plan, selectedJewel);
+    const std::optional<engine::Vec2> point = boardCellCentre(row, col);
+    if (!point) return true;
+    engine::Director& director = engine::Director::shared();
+    director.queueTouch(engine::TouchPhase::Began, kAutoplayTouch, *point);
+    director.queueTouch(engine::TouchPhase::Ended, kAutoplayTouch, *point);
+    return true;
 }
