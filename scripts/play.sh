@@ -1,13 +1,14 @@
 #!/usr/bin/env bash
-# Builds the game and plays it: in a window when there is a display, otherwise a short headless demo
-# that writes screenshots into a folder it names.
+# Builds the game (optimised with debug information, the configuration the tests build) and plays
+# it: in a window when there is a display, otherwise a short headless demo that writes screenshots
+# into a folder it names.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh
 
 generator=()
 command -v ninja >/dev/null && generator=(-G Ninja)
-cmake -S . -B build/release "${generator[@]}" -DCMAKE_BUILD_TYPE=Release -DGLINTMERE_TESTS=OFF \
+cmake -S . -B build/release "${generator[@]}" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DGLINTMERE_TESTS=OFF \
   -DGLINTMERE_BENCH=OFF >/dev/null
 cmake --build build/release -j "$(nproc)"
 

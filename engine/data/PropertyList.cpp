@@ -14,6 +14,16 @@
 namespace engine {
 namespace {
 
+// "<name> problem", built by appending: GCC 12 at -O3 warns wrongly (-Wrestrict) about the same text
+// built with operator+.
+std::string elementProblem(std::string_view name, const char* problem) {
+    std::string text = "<";
+    text.append(name);
+    text.append("> ");
+    text.append(problem);
+    return text;
+}
+
 const PlistValue& noneValue() {
     static const PlistValue none;
     return none;
@@ -102,9 +112,9 @@ public:
         if (name == "dict") return readDict(node, depth);
         if (name == "array") return readArray(node, depth);
         std::string text;
-        if (!leafText(node, text)) return PlistValue::error("<" + std::string(name) + "> holds elements");
+        if (!leafText(node, text)) return PlistValue::error(elementProblem(name, "holds elements"));
         if (name == "true" || name == "false") {
-            if (!trimmed(text).empty()) return PlistValue::error("<" + std::string(name) + "> with content");
+            if (!trimmed(text).empty()) return PlistValue::error(elementProblem(name, "with content"));
             return PlistValue::boolean(name == "true");
         }
         if (name == "string") return PlistValue::string(std::move(text));
