@@ -8,7 +8,7 @@
 //   board/TouchInput.cpp       touches, selection and swapping
 //   board/MatchDetection.cpp   lines through a jewel, special pairs, the cascade scan
 //   board/MatchResolution.cpp  processingForNormalMatched: lines into points and special jewels
-//   board/SpecialSwaps.cpp     processingForSpecialMatched: swaps of two special jewels
+//   board/CombinedEffects.cpp  processingForSpecialMatched: the combined effects of special pairs
 //   board/Destruction.cpp      destroyJewel, destroyNormalJewel, blasts, transient sprites
 //   board/Gravity.cpp          falls, refill, cascades and the settle
 //   board/MoveSearch.cpp       possible moves, hints and the shuffle
@@ -82,7 +82,7 @@ public:
     [[nodiscard]] bool checkMatches(Jewel* a, Jewel* b) const;
     bool checkMatchesOnBoard();
 
-    // --- resolution (board/MatchResolution.cpp, board/SpecialSwaps.cpp) ---
+    // --- resolution (board/MatchResolution.cpp, board/CombinedEffects.cpp) ---
     void processingForNormalMatched(Jewel* pivot);
     float processingForSpecialMatched(Jewel* first, Jewel* second);
 
