@@ -68,7 +68,7 @@ bool GameScene::isValidJewelType(int type, int row, int col) const {
 }
 
 void GameScene::onInitJewelsActionCompleted() {
-    gameState = 1;
+    gameState = GAME_STATE_PLAYING;
     scheduleUpdate();
     if (checkNoMoreMatch()) {
         isBusy = true;

@@ -67,7 +67,7 @@ bool GameScene::init() {
         addChild(background, 0);
     }
 
-    gameState = 0;
+    gameState = GAME_STATE_SETUP;
     loadGameData();
     setupGameUI();
     initJewels();

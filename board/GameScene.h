@@ -40,6 +40,12 @@ class Scene;
 class Sprite;
 }  // namespace engine
 
+// The values of `gameState`.
+inline constexpr int GAME_STATE_SETUP = 0;
+inline constexpr int GAME_STATE_PLAYING = 1;
+inline constexpr int GAME_STATE_PAUSED = 2;
+inline constexpr int GAME_STATE_ENDED = 3;
+
 template <class T>
 using BoardGrid = std::array<std::array<T*, kBoardSize>, kBoardSize>;
 

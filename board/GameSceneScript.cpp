@@ -15,8 +15,6 @@
 
 namespace {
 
-constexpr int kSettingUp = 0;
-constexpr int kPlaying = 1;
 constexpr int kAutoplayTouch = 7;
 
 using Cell = std::pair<int, int>;  // row, column
@@ -99,7 +97,7 @@ void GameScene::addToStateDump(nlohmann::json& dump) const {
         game["popup"] = "confirm";
     } else if (pausePopup != nullptr && pausePopup->isVisible()) {
         game["popup"] = "pause";
-    } else if (popupLayer != nullptr && popupLayer->isVisible() && gameState == 3) {
+    } else if (popupLayer != nullptr && popupLayer->isVisible() && gameState == GAME_STATE_ENDED) {
         game["popup"] = "gameover";
     }
     dump["game"] = std::move(game);
@@ -115,7 +113,7 @@ std::optional<engine::Vec2> GameScene::boardCellCentre(int row, int column) cons
 std::optional<std::string> GameScene::setBoard(const std::vector<std::string>& rowsBottomFirst) {
     const ParsedBoard parsed = parseBoardRows(rowsBottomFirst);
     if (!parsed.cells) return parsed.error;
-    if (boardLayer == nullptr || gameState == kSettingUp) return std::string("the board is still being dealt");
+    if (boardLayer == nullptr || gameState == GAME_STATE_SETUP) return std::string("the board is still being dealt");
     if (isBusy) return std::string("the board is busy with a move");
 
     // Nothing may point at the jewels that go: the selection and the hints are dropped with them.
@@ -148,7 +146,7 @@ std::optional<std::string> GameScene::setBoard(const std::vector<std::string>& r
 }
 
 bool GameScene::autoplayFrame() {
-    if (gameState != kPlaying || isBusy) return true;
+    if (gameState != GAME_STATE_PLAYING || isBusy) return true;
     const std::optional<BoardSwap> plan = findLineMakingSwap(cellsOf(board));
     if (!plan) return true;
     const auto [row, col] = autoplayTap(*plan, selectedJewel);

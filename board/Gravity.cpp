@@ -140,7 +140,7 @@ void GameScene::checkBoardAfterFillCompleted() {
 
     // A completed level, a game over or a shuffle ends the chain here: the shuffle hands the board back
     // itself, and the support items wait for the next settle rather than race it.
-    if (gameState != 3 && runEndOfSettleRules()) return;
+    if (gameState != GAME_STATE_ENDED && runEndOfSettleRules()) return;
 
     const bool removalDue = removeColorCharge > 1;
     const float itemTime = checkActiveSpecialItems();

@@ -14,8 +14,6 @@ constexpr float kSwapTime = 0.25f;
 constexpr double kSwapBackWait = 0.26;
 constexpr float kNormalMatchWait = 0.2f;
 constexpr int kDragDistance = 50;
-constexpr int kGameEnded = 3;
-constexpr int kPlaying = 1;
 
 bool onBoard(int row, int col) { return row >= 0 && row < kBoardSize && col >= 0 && col < kBoardSize; }
 
@@ -25,12 +23,12 @@ void GameScene::onTouchesBegan(const std::vector<engine::Touch>& touches) {
     if (touches.empty()) return;
     const engine::Touch& touch = touches.front();
 
-    if (gameState == kGameEnded) {
+    if (gameState == GAME_STATE_ENDED) {
         // Only a completed level whose banner has finished moves on; a game over waits for its popup.
         if (isLevelUp && isLevelUpAnimDone) onTapToContinue();
         return;
     }
-    if (isBusy || gameState != kPlaying) return;
+    if (isBusy || gameState != GAME_STATE_PLAYING) return;
 
     touchBeganLocation = touch.location;
 
@@ -57,7 +55,7 @@ void GameScene::onTouchesBegan(const std::vector<engine::Touch>& touches) {
 
 void GameScene::onTouchesMoved(const std::vector<engine::Touch>& touches) {
     if (touches.empty()) return;
-    if (selectedJewel == nullptr || isBusy || gameState != kPlaying) return;
+    if (selectedJewel == nullptr || isBusy || gameState != GAME_STATE_PLAYING) return;
 
     const engine::Vec2 at = touches.front().location;
     // Whole pixels, cut towards zero, before the sign is dropped: a drag of 50.7 pixels counts as 50.
