@@ -73,18 +73,25 @@ void SoundEngine::logOnce(const std::string& file, const char* what) {
     log("SOUND: %s %s", file.c_str(), what);
 }
 
+std::string SoundEngine::findPlayable(const std::string& file) {
+    if (std::find(failedFiles_.begin(), failedFiles_.end(), file) != failedFiles_.end()) return {};
+    std::string path = resolve(file);
+    if (path.empty()) logOnce(file, "not found");
+    return path;
+}
+
+void SoundEngine::logUnplayable(const std::string& file) {
+    const std::string reason = std::string("cannot be played: ") + Mix_GetError();
+    logOnce(file, reason.c_str());
+}
+
 Mix_Music* SoundEngine::loadMusic(const std::string& file) {
     if (const auto it = music_.find(file); it != music_.end()) return it->second;
-    if (std::find(failedFiles_.begin(), failedFiles_.end(), file) != failedFiles_.end()) return nullptr;
-    const std::string path = resolve(file);
-    if (path.empty()) {
-        logOnce(file, "not found");
-        return nullptr;
-    }
+    const std::string path = findPlayable(file);
+    if (path.empty()) return nullptr;
     Mix_Music* music = Mix_LoadMUS(path.c_str());
     if (music == nullptr) {
-        const std::string reason = std::string("cannot be played: ") + Mix_GetError();
-        logOnce(file, reason.c_str());
+        logUnplayable(file);
         return nullptr;
     }
     music_.emplace(file, music);
@@ -97,20 +104,15 @@ Mix_Chunk* SoundEngine::loadEffect(const std::string& file, bool* found) {
         *found = true;
         return it->second;
     }
-    if (std::find(failedFiles_.begin(), failedFiles_.end(), file) != failedFiles_.end()) return nullptr;
-    const std::string path = resolve(file);
-    if (path.empty()) {
-        logOnce(file, "not found");
-        return nullptr;
-    }
+    const std::string path = findPlayable(file);
+    if (path.empty()) return nullptr;
     if (state_ != State::Open) {
         *found = true;
         return nullptr;
     }
     Mix_Chunk* chunk = Mix_LoadWAV(path.c_str());
     if (chunk == nullptr) {
-        const std::string reason = std::string("cannot be played: ") + Mix_GetError();
-        logOnce(file, reason.c_str());
+        logUnplayable(file);
         return nullptr;
     }
     effects_.emplace(file, chunk);

@@ -65,6 +65,10 @@ private:
 
     void ensureStarted();
     [[nodiscard]] std::string resolve(const std::string& file);
+    // The file's full path, or "" when it failed before or cannot be found (logged once).
+    [[nodiscard]] std::string findPlayable(const std::string& file);
+    // Logs, once, why SDL_mixer could not decode the file.
+    void logUnplayable(const std::string& file);
     Mix_Music* loadMusic(const std::string& file);
     Mix_Chunk* loadEffect(const std::string& file, bool* found);
     void logOnce(const std::string& file, const char* what);
