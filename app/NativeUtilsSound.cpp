@@ -41,7 +41,8 @@ unsigned int NativeUtils::playEffect(const char* name) {
 void NativeUtils::stopEffect(int id) { engine::SoundEngine::shared().stopEffect(static_cast<unsigned>(id)); }
 
 void NativeUtils::playMusic(const char* name) {
-    if (auto file = soundFileName(name, "playMusic")) engine::SoundEngine::shared().playBackgroundMusic(*file, true);
+    if (auto file = soundFileName(name, "playMusic"))
+        engine::SoundEngine::shared().playBackgroundMusic(*file, true);
 }
 
 void NativeUtils::preloadEffect(const char* name) {

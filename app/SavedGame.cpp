@@ -13,7 +13,9 @@ int read(engine::SettingsStore& store, const IntSetting& setting) {
     return store.getInt(setting.key, setting.defaultValue);
 }
 
-void write(engine::SettingsStore& store, const IntSetting& setting, int value) { store.setInt(setting.key, value); }
+void write(engine::SettingsStore& store, const IntSetting& setting, int value) {
+    store.setInt(setting.key, value);
+}
 
 struct Best {
     int score;
@@ -22,7 +24,8 @@ struct Best {
 
 // The stored best values raised to what `game` has reached.
 Best raisedBest(const ModeSettings& keys, const SavedGame& game, engine::SettingsStore& store) {
-    return {std::max(read(store, keys.bestScores), game.score), std::max(read(store, keys.bestLevel), game.level)};
+    return {std::max(read(store, keys.bestScores), game.score),
+            std::max(read(store, keys.bestLevel), game.level)};
 }
 
 void writeBest(const ModeSettings& keys, const Best& best, engine::SettingsStore& store) {
@@ -90,11 +93,20 @@ SavedGame loadSavedGame(int mode, engine::SettingsStore& store) {
 
 void saveGameProgress(int mode, int reason, SavedGame& game, engine::SettingsStore& store) {
     switch (mode) {
-        case MODE_CLASSIC: saveWithProgress(CLASSIC_SETTINGS, reason, game, store); break;
-        case MODE_TIME_ATTACK: saveWithProgress(TIME_ATTACK_SETTINGS, reason, game, store); break;
-        case MODE_ARCADE: saveArcade(ARCADE_SETTINGS, reason, game, store); break;
-        case MODE_ENDLESS: saveEndless(ENDLESS_SETTINGS, reason, game, store); break;
-        default: break;
+        case MODE_CLASSIC:
+            saveWithProgress(CLASSIC_SETTINGS, reason, game, store);
+            break;
+        case MODE_TIME_ATTACK:
+            saveWithProgress(TIME_ATTACK_SETTINGS, reason, game, store);
+            break;
+        case MODE_ARCADE:
+            saveArcade(ARCADE_SETTINGS, reason, game, store);
+            break;
+        case MODE_ENDLESS:
+            saveEndless(ENDLESS_SETTINGS, reason, game, store);
+            break;
+        default:
+            break;
     }
     if (!store.flush()) engine::log("SAVED GAME: the settings store could not be flushed");
 }

@@ -16,9 +16,9 @@ struct SavedGame {
 };
 
 // Why a game scene saves.
-inline constexpr int SAVE_LEAVE = 0;       // the player leaves a running game from the pause popup
-inline constexpr int SAVE_LEVEL_UP = 1;    // the level is won; play moves on to the next level
-inline constexpr int SAVE_GAME_OVER = 2;   // the game is over
+inline constexpr int SAVE_LEAVE = 0;      // the player leaves a running game from the pause popup
+inline constexpr int SAVE_LEVEL_UP = 1;   // the level is won; play moves on to the next level
+inline constexpr int SAVE_GAME_OVER = 2;  // the game is over
 
 // The saved game of `mode`; missing entries read as their defaults. Arcade and Endless keep no
 // progress, so theirs is always 0. Any other mode gives the defaults.

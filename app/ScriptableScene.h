@@ -4,11 +4,10 @@
 // running scene's children. A scene adds its own dump fields and script commands here, in its own
 // files, so the launcher never needs to know a scene's inner workings.
 
+#include <nlohmann/json_fwd.hpp>
 #include <optional>
 #include <string>
 #include <vector>
-
-#include <nlohmann/json_fwd.hpp>
 
 #include "engine/base/Geometry.h"
 
@@ -26,7 +25,8 @@ public:
 
     // `set-board`: replace the jewels at rest with the rows of Board text (row 0, the bottom, first).
     // Returns nothing on success, otherwise why it could not be done.
-    [[nodiscard]] virtual std::optional<std::string> setBoard(const std::vector<std::string>& rowsBottomFirst);
+    [[nodiscard]] virtual std::optional<std::string> setBoard(
+        const std::vector<std::string>& rowsBottomFirst);
 
     // `autoplay`: the built-in player's turn before one frame. False when this scene has no player.
     [[nodiscard]] virtual bool autoplayFrame();

@@ -41,11 +41,8 @@ inline constexpr ModeSettings CLASSIC_SETTINGS{
     {"GLINTMERE_CLASSIC_BEST_LEVEL", 1},
 };
 inline constexpr ModeSettings ARCADE_SETTINGS{
-    {"GLINTMERE_ARCADE_SAVED_LEVEL", 1},
-    {"GLINTMERE_ARCADE_SAVED_SCORES", 0},
-    std::nullopt,
-    {"GLINTMERE_ARCADE_BEST_SCORES", 0},
-    {"GLINTMERE_ARCADE_BEST_LEVEL", 1},
+    {"GLINTMERE_ARCADE_SAVED_LEVEL", 1}, {"GLINTMERE_ARCADE_SAVED_SCORES", 0}, std::nullopt,
+    {"GLINTMERE_ARCADE_BEST_SCORES", 0}, {"GLINTMERE_ARCADE_BEST_LEVEL", 1},
 };
 inline constexpr ModeSettings TIME_ATTACK_SETTINGS{
     {"GLINTMERE_TIME_ATTACK_SAVED_LEVEL", 1},
@@ -55,20 +52,22 @@ inline constexpr ModeSettings TIME_ATTACK_SETTINGS{
     {"GLINTMERE_TIME_ATTACK_BEST_LEVEL", 1},
 };
 inline constexpr ModeSettings ENDLESS_SETTINGS{
-    {"GLINTMERE_ENDLESS_SAVED_LEVEL", 1},
-    {"GLINTMERE_ENDLESS_SAVED_SCORES", 0},
-    std::nullopt,
-    {"GLINTMERE_ENDLESS_BEST_SCORES", 0},
-    {"GLINTMERE_ENDLESS_BEST_LEVEL", 1},
+    {"GLINTMERE_ENDLESS_SAVED_LEVEL", 1}, {"GLINTMERE_ENDLESS_SAVED_SCORES", 0}, std::nullopt,
+    {"GLINTMERE_ENDLESS_BEST_SCORES", 0}, {"GLINTMERE_ENDLESS_BEST_LEVEL", 1},
 };
 
 // The keys of a mode (MODE_CLASSIC .. MODE_ENDLESS); null for any other value.
 [[nodiscard]] constexpr const ModeSettings* settingsForMode(int mode) {
     switch (mode) {
-        case MODE_CLASSIC: return &CLASSIC_SETTINGS;
-        case MODE_ARCADE: return &ARCADE_SETTINGS;
-        case MODE_TIME_ATTACK: return &TIME_ATTACK_SETTINGS;
-        case MODE_ENDLESS: return &ENDLESS_SETTINGS;
-        default: return nullptr;
+        case MODE_CLASSIC:
+            return &CLASSIC_SETTINGS;
+        case MODE_ARCADE:
+            return &ARCADE_SETTINGS;
+        case MODE_TIME_ATTACK:
+            return &TIME_ATTACK_SETTINGS;
+        case MODE_ENDLESS:
+            return &ENDLESS_SETTINGS;
+        default:
+            return nullptr;
     }
 }

@@ -1,7 +1,6 @@
 #include "app/SplashScene.h"
 
 #include <cstdio>
-
 #include <nlohmann/json.hpp>
 
 #include "app/Globals.h"
@@ -65,8 +64,9 @@ void SplashScene::loadResource() {
         // The completion keeps the splash alive: a picture that completes after the scene has gone
         // must not reach a released layer.
         engine::RefPtr<SplashScene> self(this);
-        engine::TextureCache::shared().addImageAsync(pImageResources[static_cast<std::size_t>(i)],
-                                                     [self](engine::Texture* texture) { self->timerCallback(texture); });
+        engine::TextureCache::shared().addImageAsync(
+            pImageResources[static_cast<std::size_t>(i)],
+            [self](engine::Texture* texture) { self->timerCallback(texture); });
     }
 }
 
@@ -113,7 +113,8 @@ void SplashScene::addToStateDump(nlohmann::json& dump) const {
         {"elapsed", elapsed},
         {"handedOver", handedOver},
     };
-    splash["loadedAtFrame"] = loadedCount == imageCount ? nlohmann::json(loadedAtFrame) : nlohmann::json(nullptr);
+    splash["loadedAtFrame"] =
+        loadedCount == imageCount ? nlohmann::json(loadedAtFrame) : nlohmann::json(nullptr);
     splash["handedOverAtFrame"] = handedOver ? nlohmann::json(handedOverAtFrame) : nlohmann::json(nullptr);
     dump["splash"] = splash;
 }

@@ -4,9 +4,8 @@
 // launcher's dump then calls every registered section in the order they were added.
 
 #include <functional>
-#include <string>
-
 #include <nlohmann/json_fwd.hpp>
+#include <string>
 
 using StateDumpSection = std::function<void(nlohmann::json& dump)>;
 

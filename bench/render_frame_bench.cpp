@@ -100,14 +100,16 @@ void renderFrame(benchmark::State& state) {
     auto target = HeadlessTarget::create(Size(640, 960));
     RefPtr<Scene> scene(Scene::create());
 
-    Sprite* background = Sprite::createWithTexture(Texture::createWithSurface(picture(640, 960, backgroundPaint), "bg"));
+    Sprite* background =
+        Sprite::createWithTexture(Texture::createWithSurface(picture(640, 960, backgroundPaint), "bg"));
     background->setPosition(320, 480);
     scene->addChild(background, 0);
 
     Texture* jewel = Texture::createWithSurface(picture(72, 72, jewelPaint), "jewel");
     std::vector<RefPtr<SpriteFrame>> glowFrames;
     for (int i = 0; i < 8; ++i) {
-        glowFrames.emplace_back(SpriteFrame::create(Texture::createWithSurface(picture(72, 72, glowPaint), "glow")));
+        glowFrames.emplace_back(
+            SpriteFrame::create(Texture::createWithSurface(picture(72, 72, glowPaint), "glow")));
     }
     std::vector<Sprite*> overlays;
     for (int row = 0; row < 8; ++row) {
@@ -127,7 +129,8 @@ void renderFrame(benchmark::State& state) {
         scene->addChild(label, 4);
     }
     for (int i = 0; i < 4; ++i) {
-        LabelTTF* label = LabelTTF::create("Level up! Keep going", "Arial", 32, Size(300, 80), TextAlignment::Center);
+        LabelTTF* label =
+            LabelTTF::create("Level up! Keep going", "Arial", 32, Size(300, 80), TextAlignment::Center);
         label->setPosition(static_cast<float>(160 + (i % 2) * 320), static_cast<float>(90 + (i / 2) * 40));
         scene->addChild(label, 4);
     }

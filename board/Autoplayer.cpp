@@ -4,17 +4,15 @@
 
 namespace {
 
-bool sameColour(const BoardCell& a, const BoardCell& b) {
-    return !a.empty && !b.empty && a.type == b.type;
-}
+bool sameColour(const BoardCell& a, const BoardCell& b) { return !a.empty && !b.empty && a.type == b.type; }
 
 // The run of the cell's colour through (row, col) along one direction, the cell included.
 int runLength(const BoardCells& cells, int row, int col, int dRow, int dCol) {
     const BoardCell& start = cells[static_cast<std::size_t>(row)][static_cast<std::size_t>(col)];
     int length = 1;
     for (int sign : {-1, 1}) {
-        for (int r = row + sign * dRow, c = col + sign * dCol; r >= 0 && r < kBoardSize && c >= 0 && c < kBoardSize;
-             r += sign * dRow, c += sign * dCol) {
+        for (int r = row + sign * dRow, c = col + sign * dCol;
+             r >= 0 && r < kBoardSize && c >= 0 && c < kBoardSize; r += sign * dRow, c += sign * dCol) {
             if (!sameColour(start, cells[static_cast<std::size_t>(r)][static_cast<std::size_t>(c)])) break;
             ++length;
         }

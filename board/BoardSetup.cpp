@@ -50,7 +50,8 @@ void GameScene::initJewels() {
             engine::FiniteTimeAction* settle = engine::MoveTo::create(0.05, {jewel->x, jewel->y});
             if (row == kBoardSize - 1 && col == kBoardSize - 1) {
                 drop = engine::Sequence::create(
-                    {land, rise, settle, engine::CallFunc::create(this, &GameScene::onInitJewelsActionCompleted)});
+                    {land, rise, settle,
+                     engine::CallFunc::create(this, &GameScene::onInitJewelsActionCompleted)});
             } else {
                 drop = engine::Sequence::create({land, rise, settle});
             }
@@ -61,9 +62,11 @@ void GameScene::initJewels() {
 
 bool GameScene::isValidJewelType(int type, int row, int col) const {
     if (1 + runLength(board, type, row, col, 0, -1) >= 3) return false;
-    if (1 + runLength(board, type, row, col, 0, -1) + runLength(board, type, row, col, 0, 1) >= 3) return false;
+    if (1 + runLength(board, type, row, col, 0, -1) + runLength(board, type, row, col, 0, 1) >= 3)
+        return false;
     if (1 + runLength(board, type, row, col, 1, 0) >= 3) return false;
-    if (1 + runLength(board, type, row, col, 1, 0) + runLength(board, type, row, col, -1, 0) >= 3) return false;
+    if (1 + runLength(board, type, row, col, 1, 0) + runLength(board, type, row, col, -1, 0) >= 3)
+        return false;
     return true;
 }
 
@@ -86,7 +89,8 @@ void GameScene::initCellBgsForArcade() {
         for (int col = 0; col < kBoardSize; ++col, ++i) {
             const int strength = layout[i];
             if (strength < 1 || strength > 3) continue;
-            engine::Sprite* cell = engine::Sprite::createWithSpriteFrameName("cell_bg" + std::to_string(strength) + ".png");
+            engine::Sprite* cell =
+                engine::Sprite::createWithSpriteFrameName("cell_bg" + std::to_string(strength) + ".png");
             if (cell == nullptr) continue;
             cell->setPosition(cellX(col), cellY(row));
             boardLayer->addChild(cell, 1);

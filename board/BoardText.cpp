@@ -8,10 +8,14 @@ constexpr std::string_view kColourLetters = "RGAYVWBD";  // indexed by JEWEL_TYP
 
 std::optional<JEWEL_SPECIAL_TYPE> specialOfMark(char mark) {
     switch (mark) {
-        case 'h': return SPECIAL_THUNDER_ROW;
-        case 'v': return SPECIAL_THUNDER_COLUMN;
-        case 'b': return SPECIAL_BOMB;
-        default: return std::nullopt;
+        case 'h':
+            return SPECIAL_THUNDER_ROW;
+        case 'v':
+            return SPECIAL_THUNDER_COLUMN;
+        case 'b':
+            return SPECIAL_BOMB;
+        default:
+            return std::nullopt;
     }
 }
 
@@ -44,16 +48,26 @@ std::string boardToken(JEWEL_TYPE type, JEWEL_SPECIAL_TYPE special) {
     if (type < JEWEL_RED || type > JEWEL_DARK_YELLOW) return "?";
     std::string token(1, kColourLetters[static_cast<std::size_t>(type)]);
     switch (special) {
-        case SPECIAL_NONE: break;
-        case SPECIAL_THUNDER_ROW: token += 'h'; break;
-        case SPECIAL_THUNDER_COLUMN: token += 'v'; break;
-        case SPECIAL_BOMB: token += 'b'; break;
-        default: return "?";
+        case SPECIAL_NONE:
+            break;
+        case SPECIAL_THUNDER_ROW:
+            token += 'h';
+            break;
+        case SPECIAL_THUNDER_COLUMN:
+            token += 'v';
+            break;
+        case SPECIAL_BOMB:
+            token += 'b';
+            break;
+        default:
+            return "?";
     }
     return token;
 }
 
-std::string boardToken(const BoardCell& cell) { return cell.empty ? "." : boardToken(cell.type, cell.special); }
+std::string boardToken(const BoardCell& cell) {
+    return cell.empty ? "." : boardToken(cell.type, cell.special);
+}
 
 ParsedBoard parseBoardRows(const std::vector<std::string>& rowsBottomFirst) {
     ParsedBoard result;
@@ -65,15 +79,16 @@ ParsedBoard parseBoardRows(const std::vector<std::string>& rowsBottomFirst) {
     for (int row = 0; row < kBoardSize; ++row) {
         const std::vector<std::string> tokens = splitTokens(rowsBottomFirst[static_cast<std::size_t>(row)]);
         if (tokens.size() != static_cast<std::size_t>(kBoardSize)) {
-            result.error = "row " + std::to_string(row) + " has " + std::to_string(tokens.size()) + " cells, not 8";
+            result.error =
+                "row " + std::to_string(row) + " has " + std::to_string(tokens.size()) + " cells, not 8";
             return result;
         }
         for (int col = 0; col < kBoardSize; ++col) {
             const std::string& token = tokens[static_cast<std::size_t>(col)];
             const std::optional<BoardCell> cell = parseBoardToken(token);
             if (!cell) {
-                result.error = "row " + std::to_string(row) + ", column " + std::to_string(col) + ": '" + token +
-                               "' is not a board cell";
+                result.error = "row " + std::to_string(row) + ", column " + std::to_string(col) + ": '" +
+                               token + "' is not a board cell";
                 return result;
             }
             cells[static_cast<std::size_t>(row)][static_cast<std::size_t>(col)] = *cell;

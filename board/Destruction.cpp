@@ -35,15 +35,24 @@ constexpr int zScoreLabel = 4;
 
 const char* colourWord(JEWEL_TYPE type) {
     switch (type) {
-        case JEWEL_RED: return "red";
-        case JEWEL_GREEN: return "green";
-        case JEWEL_AQUA: return "aqua";
-        case JEWEL_YELLOW: return "yellow";
-        case JEWEL_VIOLET: return "violet";
-        case JEWEL_WHITE: return "white";
-        case JEWEL_BLUE: return "blue";
-        case JEWEL_DARK_YELLOW: return "dark_yellow";
-        default: return "red";  // the multicolour jewel has no font of its own
+        case JEWEL_RED:
+            return "red";
+        case JEWEL_GREEN:
+            return "green";
+        case JEWEL_AQUA:
+            return "aqua";
+        case JEWEL_YELLOW:
+            return "yellow";
+        case JEWEL_VIOLET:
+            return "violet";
+        case JEWEL_WHITE:
+            return "white";
+        case JEWEL_BLUE:
+            return "blue";
+        case JEWEL_DARK_YELLOW:
+            return "dark_yellow";
+        default:
+            return "red";  // the multicolour jewel has no font of its own
     }
 }
 
@@ -58,7 +67,8 @@ std::vector<std::string> frameNames(const std::string& prefix, int first, int la
 
 bool GameScene::isOnBoard(const Jewel* jewel) const {
     if (jewel == nullptr) return false;
-    if (jewel->row < 0 || jewel->row >= kBoardSize || jewel->col < 0 || jewel->col >= kBoardSize) return false;
+    if (jewel->row < 0 || jewel->row >= kBoardSize || jewel->col < 0 || jewel->col >= kBoardSize)
+        return false;
     return board[static_cast<std::size_t>(jewel->row)][static_cast<std::size_t>(jewel->col)] == jewel;
 }
 
@@ -80,9 +90,9 @@ void GameScene::destroyNormalJewel(Jewel* jewel) {
         engine::Sprite* worn = cellBgs[row][col];
         cellBgs[row][col] = nullptr;
         if (worn != nullptr) {
-            worn->runAction(engine::Sequence::create(
-                {engine::ScaleTo::create(kCellWearTime, 0.2f, 1.0f),
-                 engine::CallFuncN::create(this, &GameScene::onClearSprite)}));
+            worn->runAction(
+                engine::Sequence::create({engine::ScaleTo::create(kCellWearTime, 0.2f, 1.0f),
+                                          engine::CallFuncN::create(this, &GameScene::onClearSprite)}));
             const int layers = worn->getTag() - 1;
             if (layers >= 1 && layers <= 3) {
                 engine::Sprite* next =
@@ -123,16 +133,16 @@ void GameScene::destroyNormalJewel(Jewel* jewel) {
     board[row][col] = nullptr;
 
     jewel->runAction(engine::Sequence::create(
-        {engine::ScaleTo::create(0.02, 1.05f), engine::ScaleTo::create(0.04, 0.8f), engine::FadeOut::create(0.02),
-         engine::CallFuncN::create(this, &GameScene::onClearSprite)}));
+        {engine::ScaleTo::create(0.02, 1.05f), engine::ScaleTo::create(0.04, 0.8f),
+         engine::FadeOut::create(0.02), engine::CallFuncN::create(this, &GameScene::onClearSprite)}));
 
     if (engine::Sprite* sparkle = engine::Sprite::createWithSpriteFrameName("jewel_remove_1.png")) {
         sparkle->setPosition(position);
         boardLayer->addChild(sparkle, zEffect);
-        sparkle->runAction(engine::Sequence::create(
-            {engine::Animate::create(
-                 engine::Animation::createWithFrameNames(frameNames("jewel_remove_", 1, 7), kSparkleFrameTime)),
-             engine::CallFuncN::create(this, &GameScene::onClearSprite)}));
+        sparkle->runAction(
+            engine::Sequence::create({engine::Animate::create(engine::Animation::createWithFrameNames(
+                                          frameNames("jewel_remove_", 1, 7), kSparkleFrameTime)),
+                                      engine::CallFuncN::create(this, &GameScene::onClearSprite)}));
     }
 }
 
@@ -163,17 +173,17 @@ void GameScene::destroyJewel(Jewel* jewel) {
         target->setTag(kBlastTag);
         destroyJewel(target);
     };
-    auto playEffect = [this](const char* name, engine::Vec2 position, float rotation, const std::string& prefix,
-                             int first, int last) {
+    auto playEffect = [this](const char* name, engine::Vec2 position, float rotation,
+                             const std::string& prefix, int first, int last) {
         engine::Sprite* effect = engine::Sprite::createWithSpriteFrameName(name);
         if (effect == nullptr) return;
         effect->setPosition(position);
         effect->setRotation(rotation);
         boardLayer->addChild(effect, zEffect);
-        effect->runAction(engine::Sequence::create(
-            {engine::Animate::create(
-                 engine::Animation::createWithFrameNames(frameNames(prefix, first, last), kEffectFrameTime)),
-             engine::CallFuncN::create(this, &GameScene::onClearSprite)}));
+        effect->runAction(
+            engine::Sequence::create({engine::Animate::create(engine::Animation::createWithFrameNames(
+                                          frameNames(prefix, first, last), kEffectFrameTime)),
+                                      engine::CallFuncN::create(this, &GameScene::onClearSprite)}));
     };
 
     switch (jewel->special) {
@@ -208,12 +218,14 @@ void GameScene::destroyJewel(Jewel* jewel) {
             for (int r = 0; r < kBoardSize; ++r) {
                 for (int c = 0; c < kBoardSize; ++c) {
                     const Jewel* target = board[static_cast<std::size_t>(r)][static_cast<std::size_t>(c)];
-                    if (target != nullptr && target->type == colour && target->special != SPECIAL_COLOR) hit(r, c);
+                    if (target != nullptr && target->type == colour && target->special != SPECIAL_COLOR)
+                        hit(r, c);
                 }
             }
             if (isSoundOn) NativeUtils::playEffect("colors");
             break;
         }
-        case SPECIAL_NONE: break;
+        case SPECIAL_NONE:
+            break;
     }
 }

@@ -25,10 +25,14 @@ constexpr int kScenesPerBackground = 3;
 
 const GameServiceId& modeAchievement(int mode) {
     switch (mode) {
-        case MODE_CLASSIC: return ACH_22;
-        case MODE_ARCADE: return ACH_23;
-        case MODE_TIME_ATTACK: return ACH_24;
-        default: return ACH_25;
+        case MODE_CLASSIC:
+            return ACH_22;
+        case MODE_ARCADE:
+            return ACH_23;
+        case MODE_TIME_ATTACK:
+            return ACH_24;
+        default:
+            return ACH_25;
     }
 }
 

@@ -169,7 +169,8 @@ public:
     [[nodiscard]] const char* sceneName() const override { return "GameScene"; }
     void addToStateDump(nlohmann::json& dump) const override;
     [[nodiscard]] std::optional<engine::Vec2> boardCellCentre(int row, int column) const override;
-    [[nodiscard]] std::optional<std::string> setBoard(const std::vector<std::string>& rowsBottomFirst) override;
+    [[nodiscard]] std::optional<std::string> setBoard(
+        const std::vector<std::string>& rowsBottomFirst) override;
     // The built-in player: one tap a frame while the board is at rest, selecting and swapping the
     // first pair that lines up three.
     [[nodiscard]] bool autoplayFrame() override;

@@ -2,10 +2,9 @@
 // is on screen (`tap-cell`, `swap`), `set-board`, which deals a written board in place of the jewels
 // at rest, and the built-in player of `autoplay`.
 
+#include <nlohmann/json.hpp>
 #include <string>
 #include <utility>
-
-#include <nlohmann/json.hpp>
 
 #include "board/Autoplayer.h"
 #include "board/BoardText.h"
@@ -43,7 +42,8 @@ BoardCells cellsOf(const BoardGrid<Jewel>& board) {
     BoardCells cells{};
     for (std::size_t row = 0; row < cells.size(); ++row) {
         for (std::size_t col = 0; col < cells[row].size(); ++col) {
-            if (const Jewel* jewel = board[row][col]) cells[row][col] = BoardCell{false, jewel->type, jewel->special};
+            if (const Jewel* jewel = board[row][col])
+                cells[row][col] = BoardCell{false, jewel->type, jewel->special};
         }
     }
     return cells;
@@ -74,8 +74,9 @@ void GameScene::addToStateDump(nlohmann::json& dump) const {
         {"comboCount", comboCount},
         {"moveScore", moveScore},
         {"board", printBoardRows(cellsOf(board))},
-        {"selected", selectedJewel != nullptr ? nlohmann::json::array({selectedJewel->row, selectedJewel->col})
-                                              : nlohmann::json(nullptr)},
+        {"selected", selectedJewel != nullptr
+                         ? nlohmann::json::array({selectedJewel->row, selectedJewel->col})
+                         : nlohmann::json(nullptr)},
         {"arcadeTimeLeft", arcadeTimeLeft},
         {"arcadeTotalTime", arcadeTotalTime},
         {"timeAttackDrainRate", timeAttackDrainRate},
@@ -113,7 +114,8 @@ std::optional<engine::Vec2> GameScene::boardCellCentre(int row, int column) cons
 std::optional<std::string> GameScene::setBoard(const std::vector<std::string>& rowsBottomFirst) {
     const ParsedBoard parsed = parseBoardRows(rowsBottomFirst);
     if (!parsed.cells) return parsed.error;
-    if (boardLayer == nullptr || gameState == GAME_STATE_SETUP) return std::string("the board is still being dealt");
+    if (boardLayer == nullptr || gameState == GAME_STATE_SETUP)
+        return std::string("the board is still being dealt");
     if (isBusy) return std::string("the board is busy with a move");
 
     // Nothing may point at the jewels that go: the selection and the hints are dropped with them.

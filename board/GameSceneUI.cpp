@@ -17,10 +17,14 @@ namespace {
 
 const char* modeTitleFrame(int mode) {
     switch (mode) {
-        case MODE_ARCADE: return "game_title_arcade.png";
-        case MODE_TIME_ATTACK: return "game_title_time_attack.png";
-        case MODE_ENDLESS: return "game_title_endless.png";
-        default: return "game_title_classic.png";
+        case MODE_ARCADE:
+            return "game_title_arcade.png";
+        case MODE_TIME_ATTACK:
+            return "game_title_time_attack.png";
+        case MODE_ENDLESS:
+            return "game_title_endless.png";
+        default:
+            return "game_title_classic.png";
     }
 }
 
@@ -33,8 +37,8 @@ engine::Sprite* addFrame(engine::Node* parent, const char* frame, engine::Vec2 p
 }
 
 // An item's icon and its charged picture share a place; the charged one starts hidden.
-void addItemIcons(engine::Node* parent, const char* icon, const char* active, float x, engine::Sprite*& iconField,
-                  engine::Sprite*& activeField) {
+void addItemIcons(engine::Node* parent, const char* icon, const char* active, float x,
+                  engine::Sprite*& iconField, engine::Sprite*& activeField) {
     constexpr float kItemBarY = 40;
     iconField = addFrame(parent, icon, {x, kItemBarY}, 2);
     activeField = addFrame(parent, active, {x, kItemBarY}, 2);
@@ -55,10 +59,12 @@ void GameScene::setupGameUI() {
     addFrame(boardLayer, "game_top_bar.png", {320, 830}, 1);
     addFrame(boardLayer, "game_score_bar.png", {500, 830}, 1);
     addFrame(boardLayer, "shadow_title.png", {320, 930}, 1);
-    if (engine::Sprite* title = addFrame(boardLayer, modeTitleFrame(selectedMode), {320, 925}, 1)) title->setScale(0.8f);
+    if (engine::Sprite* title = addFrame(boardLayer, modeTitleFrame(selectedMode), {320, 925}, 1))
+        title->setScale(0.8f);
     addFrame(boardLayer, "game_time_bar.png", {320, 100}, 1);
 
-    progressBar = engine::ProgressTimer::create(engine::Sprite::createWithSpriteFrameName("game_time_progress.png"));
+    progressBar =
+        engine::ProgressTimer::create(engine::Sprite::createWithSpriteFrameName("game_time_progress.png"));
     progressBar->setType(engine::ProgressTimer::Type::Bar);
     progressBar->setMidpoint({0, 0.5f});
     progressBar->setBarChangeRate({1, 0});
@@ -69,8 +75,9 @@ void GameScene::setupGameUI() {
     progressMarker->setPosition(progressBar->getPercentage() * 640 / 100, 100);
     progressMarker->setAnchorPoint({0.5f, 0.5f});
     boardLayer->addChild(progressMarker, 2);
-    progressMarker->runAction(engine::RepeatForever::create(engine::Animate::create(
-        engine::Animation::createWithFrameNames({"anim_time_progress_1.png", "anim_time_progress_2.png"}, 0.2f))));
+    progressMarker->runAction(
+        engine::RepeatForever::create(engine::Animate::create(engine::Animation::createWithFrameNames(
+            {"anim_time_progress_1.png", "anim_time_progress_2.png"}, 0.2f))));
     progressMarker->setVisible(false);
 
     engine::MenuItemImage* pauseButton = engine::MenuItemImage::createWithSpriteFrameNames(
@@ -101,9 +108,11 @@ void GameScene::setupGameUI() {
     hintCharge = 0;
     transformCharge = 0;
     removeColorCharge = 0;
-    addItemIcons(boardLayer, "double_score.png", "double_score_active.png", 110, doubleScoreIcon, doubleScoreActiveIcon);
+    addItemIcons(boardLayer, "double_score.png", "double_score_active.png", 110, doubleScoreIcon,
+                 doubleScoreActiveIcon);
     addItemIcons(boardLayer, "hint.png", "hint_active.png", 250, hintIcon, hintActiveIcon);
-    addItemIcons(boardLayer, "transform.png", "transform_active.png", 390, transformIcon, transformActiveIcon);
+    addItemIcons(boardLayer, "transform.png", "transform_active.png", 390, transformIcon,
+                 transformActiveIcon);
     addItemIcons(boardLayer, "remove_color.png", "remove_color_active.png", 530, removeColorIcon,
                  removeColorActiveIcon);
 }

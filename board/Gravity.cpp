@@ -52,8 +52,9 @@ engine::Sequence* landingMoves(double fallTime, const Jewel& jewel) {
 void GameScene::fixJewelsBoard() {
     const float fallTime = shiftJewelsBoard();
     const float dropTime = fillJewelsBoard();
-    runAction(engine::Sequence::create({engine::DelayTime::create(std::max(fallTime, dropTime)),
-                                        engine::CallFunc::create(this, &GameScene::checkBoardAfterFillCompleted)}));
+    runAction(
+        engine::Sequence::create({engine::DelayTime::create(std::max(fallTime, dropTime)),
+                                  engine::CallFunc::create(this, &GameScene::checkBoardAfterFillCompleted)}));
 }
 
 float GameScene::shiftJewelsBoard() {
@@ -127,10 +128,10 @@ void GameScene::checkBoardAfterFillCompleted() {
         if (engine::Sprite* praise = engine::Sprite::createWithSpriteFrameName(picture)) {
             praise->setPosition(320, 470);
             boardLayer->addChild(praise, zPraise);
-            praise->runAction(engine::Sequence::create(
-                {engine::DelayTime::create(0.1), engine::ScaleTo::create(0.15, 1.2f),
-                 engine::MoveBy::create(0.5, {0, 30}), engine::FadeOut::create(0.3),
-                 engine::CallFuncN::create(this, &GameScene::onClearSprite)}));
+            praise->runAction(
+                engine::Sequence::create({engine::DelayTime::create(0.1), engine::ScaleTo::create(0.15, 1.2f),
+                                          engine::MoveBy::create(0.5, {0, 30}), engine::FadeOut::create(0.3),
+                                          engine::CallFuncN::create(this, &GameScene::onClearSprite)}));
         }
         if (isSoundOn) NativeUtils::playEffect("combo");
     }
@@ -149,8 +150,9 @@ void GameScene::checkBoardAfterFillCompleted() {
         runAction(engine::Sequence::create({engine::DelayTime::create(itemTime),
                                             engine::CallFunc::create(this, &GameScene::fixJewelsBoard)}));
     } else {
-        runAction(engine::Sequence::create({engine::DelayTime::create(itemTime),
-                                            engine::CallFunc::create(this, &GameScene::onProcessingCompleted)}));
+        runAction(
+            engine::Sequence::create({engine::DelayTime::create(itemTime),
+                                      engine::CallFunc::create(this, &GameScene::onProcessingCompleted)}));
     }
     if (isHintActive) showHints();
 }

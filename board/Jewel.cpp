@@ -44,7 +44,8 @@ std::vector<std::string> overlayFrames(const std::string& base) {
 }
 
 engine::Action* loopForever(const std::vector<std::string>& frames, float delay) {
-    return engine::RepeatForever::create(engine::Animate::create(engine::Animation::createWithFrameNames(frames, delay)));
+    return engine::RepeatForever::create(
+        engine::Animate::create(engine::Animation::createWithFrameNames(frames, delay)));
 }
 
 void addOverlay(Jewel& jewel, const std::string& base) {
@@ -61,7 +62,8 @@ bool isColour(JEWEL_TYPE type) { return type >= JEWEL_RED && type <= JEWEL_DARK_
 }  // namespace
 
 Jewel* Jewel::create(const char* name) {
-    return engine::createAutoreleased<Jewel>([&](Jewel& jewel) { return jewel.initWithSpriteFrameName(name); });
+    return engine::createAutoreleased<Jewel>(
+        [&](Jewel& jewel) { return jewel.initWithSpriteFrameName(name); });
 }
 
 Jewel* Jewel::initJewel(JEWEL_TYPE type, JEWEL_SPECIAL_TYPE special, int row, int col) {
@@ -75,7 +77,8 @@ Jewel* Jewel::initJewel(JEWEL_TYPE type, JEWEL_SPECIAL_TYPE special, int row, in
         jewel->runAction(loopForever(frames, kColorFrameTime));
     } else {
         if (!isColour(type)) {
-            engine::log("JEWEL: colour %d cannot be special kind %d", static_cast<int>(type), static_cast<int>(special));
+            engine::log("JEWEL: colour %d cannot be special kind %d", static_cast<int>(type),
+                        static_cast<int>(special));
             return nullptr;
         }
         const JewelPictures& pictures = kPictures[static_cast<std::size_t>(type)];

@@ -11,7 +11,8 @@ constexpr int kLine = 3;
 
 // Appends the like neighbours met walking from the jewel's cell by (dRow, dCol); a gap, another colour
 // or a multicolour jewel ends the walk.
-void appendRun(const BoardGrid<Jewel>& board, const Jewel& start, int dRow, int dCol, engine::RefArray& list) {
+void appendRun(const BoardGrid<Jewel>& board, const Jewel& start, int dRow, int dCol,
+               engine::RefArray& list) {
     for (int r = start.row + dRow, c = start.col + dCol; r >= 0 && r < kBoardSize && c >= 0 && c < kBoardSize;
          r += dRow, c += dCol) {
         Jewel* jewel = board[static_cast<std::size_t>(r)][static_cast<std::size_t>(c)];
@@ -30,9 +31,13 @@ engine::RefArray* lineThrough(const BoardGrid<Jewel>& board, Jewel* jewel, int d
 
 }  // namespace
 
-engine::RefArray* GameScene::getSameNeighboursOnRow(Jewel* jewel) const { return lineThrough(board, jewel, 0, 1); }
+engine::RefArray* GameScene::getSameNeighboursOnRow(Jewel* jewel) const {
+    return lineThrough(board, jewel, 0, 1);
+}
 
-engine::RefArray* GameScene::getSameNeighboursOnCol(Jewel* jewel) const { return lineThrough(board, jewel, 1, 0); }
+engine::RefArray* GameScene::getSameNeighboursOnCol(Jewel* jewel) const {
+    return lineThrough(board, jewel, 1, 0);
+}
 
 bool GameScene::checkMatchByJewel(Jewel* jewel) const {
     const engine::RefArray* row = getSameNeighboursOnRow(jewel);
@@ -54,7 +59,8 @@ bool GameScene::checkMatchesOnBoard() {
     for (int row = 0; row < kBoardSize; ++row) {
         for (int col = 0; col < kBoardSize; ++col) {
             // Read afresh: resolving an earlier line empties cells and may place a new special jewel.
-            const engine::RefPtr<Jewel> jewel(board[static_cast<std::size_t>(row)][static_cast<std::size_t>(col)]);
+            const engine::RefPtr<Jewel> jewel(
+                board[static_cast<std::size_t>(row)][static_cast<std::size_t>(col)]);
             if (!jewel || !checkMatchByJewel(jewel.get())) continue;
             if (!found) {
                 ++comboCount;

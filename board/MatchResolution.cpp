@@ -22,7 +22,8 @@ constexpr int zJewel = 2;
 
 bool holdsSpecial(const engine::RefArray& line) {
     for (engine::Ref* object : line) {
-        if (const auto* jewel = dynamic_cast<const Jewel*>(object); jewel && jewel->special != SPECIAL_NONE) return true;
+        if (const auto* jewel = dynamic_cast<const Jewel*>(object); jewel && jewel->special != SPECIAL_NONE)
+            return true;
     }
     return false;
 }
@@ -97,7 +98,8 @@ void GameScene::processingForNormalMatched(Jewel* pivot) {
     }
 
     // A straight line: a line of four leaves a thunder that clears across it.
-    auto resolveStraight = [&](const engine::RefArray& line, std::size_t count, JEWEL_SPECIAL_TYPE acrossLine) {
+    auto resolveStraight = [&](const engine::RefArray& line, std::size_t count,
+                               JEWEL_SPECIAL_TYPE acrossLine) {
         if (count == 3) {
             destroyLine(line, holdsSpecial(line) ? kSpecialTag : kPlainTag);
             if (isSoundOn) NativeUtils::playEffect("match_3");

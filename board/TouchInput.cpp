@@ -100,8 +100,8 @@ void GameScene::startSwap() {
     isBusy = true;
     if (selectedSquare != nullptr) selectedSquare->setVisible(false);
     swapJewels(selectedJewel, targetJewel, kSwapTime);
-    runAction(engine::Sequence::create(
-        {engine::DelayTime::create(kSwapTime), engine::CallFunc::create(this, &GameScene::onJewelsSwapCompleted)}));
+    runAction(engine::Sequence::create({engine::DelayTime::create(kSwapTime),
+                                        engine::CallFunc::create(this, &GameScene::onJewelsSwapCompleted)}));
 }
 
 void GameScene::swapJewels(Jewel* a, Jewel* b, float duration) {
@@ -145,8 +145,9 @@ void GameScene::onJewelsSwapCompleted() {
 
     if (!checkMatches(first.get(), second.get())) {
         swapJewels(first.get(), second.get(), kSwapTime);
-        runAction(engine::Sequence::create({engine::DelayTime::create(kSwapBackWait),
-                                            engine::CallFunc::create(this, &GameScene::onProcessingCompleted)}));
+        runAction(
+            engine::Sequence::create({engine::DelayTime::create(kSwapBackWait),
+                                      engine::CallFunc::create(this, &GameScene::onProcessingCompleted)}));
     } else {
         resolveStandingSwap(first.get(), second.get());
     }

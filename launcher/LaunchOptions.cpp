@@ -17,7 +17,8 @@ bool parseSize(const std::string& text, LaunchOptions& options) {
     if (x == std::string::npos) return false;
     auto width = parseInteger(std::string_view(text).substr(0, x));
     auto height = parseInteger(std::string_view(text).substr(x + 1));
-    if (!width || !height || *width <= 0 || *height <= 0 || *width > kMaxFrameSide || *height > kMaxFrameSide) {
+    if (!width || !height || *width <= 0 || *height <= 0 || *width > kMaxFrameSide ||
+        *height > kMaxFrameSide) {
         return false;
     }
     options.frameWidth = static_cast<int>(*width);
@@ -61,7 +62,8 @@ const std::map<std::string, ValueHandler>& valueOptions() {
         {"--seed",
          [](Parser& p, const std::string& v) -> std::optional<std::string> {
              auto seed = parseInteger(v);
-             if (!seed || *seed < LONG_MIN || *seed > LONG_MAX) return "expected a whole number, got '" + v + "'";
+             if (!seed || *seed < LONG_MIN || *seed > LONG_MAX)
+                 return "expected a whole number, got '" + v + "'";
              p.options.seed = static_cast<long>(*seed);
              return std::nullopt;
          }},
@@ -116,7 +118,8 @@ std::variant<LaunchOptions, OptionError> parseLaunchOptions(const std::vector<st
             continue;
         }
         auto handler = valueOptions().find(name);
-        if (handler == valueOptions().end()) return OptionError{"unknown option '" + arguments[i] + "' (see --help)"};
+        if (handler == valueOptions().end())
+            return OptionError{"unknown option '" + arguments[i] + "' (see --help)"};
         std::string value;
         if (inlineValue) {
             value = *inlineValue;

@@ -31,7 +31,8 @@ struct OptionError {
 };
 
 // `arguments` excludes the program name.
-[[nodiscard]] std::variant<LaunchOptions, OptionError> parseLaunchOptions(const std::vector<std::string>& arguments);
+[[nodiscard]] std::variant<LaunchOptions, OptionError> parseLaunchOptions(
+    const std::vector<std::string>& arguments);
 
 [[nodiscard]] std::string usageText();
 

@@ -20,10 +20,10 @@
 #include "engine/base/MainQueue.h"
 #include "engine/core/Director.h"
 #include "engine/render/TextureCache.h"
-#include "engine/scene/Scene.h"
 #include "engine/render/backends/RenderTarget.h"
 #include "engine/render/backends/headless/HeadlessTarget.h"
 #include "engine/render/backends/window/Window.h"
+#include "engine/scene/Scene.h"
 #include "engine/services/Config.h"
 #include "engine/services/FileUtils.h"
 #include "engine/services/HttpClient.h"
@@ -92,8 +92,8 @@ std::variant<Plan, StartupError> makePlan(const LaunchOptions& options) {
         plan.scriptName = *options.scriptPath == "-" ? "standard input" : *options.scriptPath;
         auto parsed = parseScript(*text);
         if (auto* failure = std::get_if<ScriptError>(&parsed)) {
-            return StartupError{2, "script " + plan.scriptName + " line " + std::to_string(failure->line) + ": " +
-                                       failure->message};
+            return StartupError{2, "script " + plan.scriptName + " line " + std::to_string(failure->line) +
+                                       ": " + failure->message};
         }
         plan.script = std::get<std::vector<ScriptLine>>(std::move(parsed));
     }
@@ -129,7 +129,8 @@ void prepareServices(const Plan& plan) {
         engine::log("LAUNCHER: configuration %s not loaded; using the defaults", plan.config.c_str());
     }
     if (!engine::SettingsStore::shared().open(files.getWritablePath())) {
-        engine::log("LAUNCHER: the settings store in %s could not be opened", files.getWritablePath().c_str());
+        engine::log("LAUNCHER: the settings store in %s could not be opened",
+                    files.getWritablePath().c_str());
     }
 }
 
@@ -151,7 +152,8 @@ void onInterrupt(int) { interrupted = 1; }
 // One frame of the run: host events due, the director's step, the picture shown.
 class Frames final : public FrameDriver {
 public:
-    Frames(engine::RenderTarget& target, bool deterministic) : target_(target), deterministic_(deterministic) {}
+    Frames(engine::RenderTarget& target, bool deterministic)
+        : target_(target), deterministic_(deterministic) {}
 
     bool advanceFrame() override { return advance(kFrameSeconds); }
 
@@ -207,7 +209,8 @@ void shutDown() {
     engine::AutoreleasePool::shared().drain();
     engine::HttpClient::shared().shutdown();
     if (JvmHost::isRunning()) JvmHost::shutdown();
-    if (!engine::SettingsStore::shared().flush()) engine::log("LAUNCHER: the settings store could not be written");
+    if (!engine::SettingsStore::shared().flush())
+        engine::log("LAUNCHER: the settings store could not be written");
 }
 
 }  // namespace

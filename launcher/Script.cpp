@@ -47,7 +47,9 @@ std::optional<double> duration(const std::string& text) {
     return value;
 }
 
-Failure usage(const std::string& name, const char* form) { return {name + ": expected '" + name + form + "'"}; }
+Failure usage(const std::string& name, const char* form) {
+    return {name + ": expected '" + name + form + "'"};
+}
 
 using Handler = std::function<Parsed(const Tokens&)>;
 
@@ -83,7 +85,8 @@ const std::map<std::string, Handler>& handlers() {
              long long moves = kDefaultDragMoves;
              if (t.size() == 6) {
                  auto n = parseInteger(t[5]);
-                 if (!n || *n < 1 || *n > kMaxDragMoves) return Failure{"drag: N must be a whole number from 1 to 10000"};
+                 if (!n || *n < 1 || *n > kMaxDragMoves)
+                     return Failure{"drag: N must be a whole number from 1 to 10000"};
                  moves = *n;
              }
              return command::Drag{*from, *to, static_cast<int>(moves)};
@@ -120,7 +123,8 @@ const std::map<std::string, Handler>& handlers() {
              auto c1 = cellIndex(t[2]);
              auto r2 = cellIndex(t[3]);
              auto c2 = cellIndex(t[4]);
-             if (!r1 || !c1 || !r2 || !c2) return Failure{"swap: rows and columns must be whole numbers from 0 to 7"};
+             if (!r1 || !c1 || !r2 || !c2)
+                 return Failure{"swap: rows and columns must be whole numbers from 0 to 7"};
              return command::Swap{*r1, *c1, *r2, *c2};
          }},
         {"back",
@@ -185,22 +189,26 @@ std::variant<std::vector<ScriptLine>, ScriptError> parseScript(std::string_view 
         if (tokens.empty()) continue;
 
         if (tokens[0] == "set-board") {
-            if (tokens.size() != 1) return ScriptError{lineNumber, "set-board: takes no arguments; the 8 rows follow"};
+            if (tokens.size() != 1)
+                return ScriptError{lineNumber, "set-board: takes no arguments; the 8 rows follow"};
             command::SetBoard board;
             int rows = 0;
             while (rows < kBoardSide) {
                 if (++i >= lines.size()) {
-                    return ScriptError{lineNumber, "set-board: expected 8 rows, found " + std::to_string(rows)};
+                    return ScriptError{lineNumber,
+                                       "set-board: expected 8 rows, found " + std::to_string(rows)};
                 }
                 Tokens cells = splitTokens(stripComment(lines[i]));
                 if (cells.empty()) continue;
                 const int rowLine = static_cast<int>(i) + 1;
                 if (cells.size() != kBoardSide) {
-                    return ScriptError{rowLine, "set-board: a row needs 8 cells, found " + std::to_string(cells.size())};
+                    return ScriptError{
+                        rowLine, "set-board: a row needs 8 cells, found " + std::to_string(cells.size())};
                 }
                 std::string row;
                 for (const std::string& cell : cells) {
-                    if (!isBoardToken(cell)) return ScriptError{rowLine, "set-board: '" + cell + "' is not a board cell"};
+                    if (!isBoardToken(cell))
+                        return ScriptError{rowLine, "set-board: '" + cell + "' is not a board cell"};
                     if (!row.empty()) row += ' ';
                     row += cell;
                 }
@@ -211,7 +219,8 @@ std::variant<std::vector<ScriptLine>, ScriptError> parseScript(std::string_view 
         }
 
         auto handler = handlers().find(tokens[0]);
-        if (handler == handlers().end()) return ScriptError{lineNumber, "unknown command '" + tokens[0] + "'"};
+        if (handler == handlers().end())
+            return ScriptError{lineNumber, "unknown command '" + tokens[0] + "'"};
         Parsed parsed = handler->second(tokens);
         if (auto* failure = std::get_if<Failure>(&parsed)) return ScriptError{lineNumber, failure->message};
         script.push_back({lineNumber, std::get<Command>(parsed)});

@@ -15,20 +15,52 @@
 namespace launcher {
 
 namespace command {
-struct Wait { double seconds; };
-struct Frames { long long count; };
-struct Tap { engine::Vec2 point; };
-struct Drag { engine::Vec2 from; engine::Vec2 to; int moves; };
-struct Touch { engine::TouchPhase phase; engine::Vec2 point; };
-struct TapCell { int row; int column; };
-struct Swap { int row1; int column1; int row2; int column2; };
+struct Wait {
+    double seconds;
+};
+struct Frames {
+    long long count;
+};
+struct Tap {
+    engine::Vec2 point;
+};
+struct Drag {
+    engine::Vec2 from;
+    engine::Vec2 to;
+    int moves;
+};
+struct Touch {
+    engine::TouchPhase phase;
+    engine::Vec2 point;
+};
+struct TapCell {
+    int row;
+    int column;
+};
+struct Swap {
+    int row1;
+    int column1;
+    int row2;
+    int column2;
+};
 struct Back {};
 // Rows as written, row 7 (top) first; each holds 8 valid tokens.
-struct SetBoard { std::array<std::string, 8> rowsTopFirst; };
-struct Set { std::string key; std::variant<int, bool> value; };
-struct Screenshot { std::string path; };
-struct Dump { std::string path; };  // "-" is standard output
-struct Autoplay { double seconds; };
+struct SetBoard {
+    std::array<std::string, 8> rowsTopFirst;
+};
+struct Set {
+    std::string key;
+    std::variant<int, bool> value;
+};
+struct Screenshot {
+    std::string path;
+};
+struct Dump {
+    std::string path;
+};  // "-" is standard output
+struct Autoplay {
+    double seconds;
+};
 struct Quit {};
 }  // namespace command
 

@@ -3,7 +3,6 @@
 #include <cmath>
 #include <cstdio>
 #include <fstream>
-
 #include <nlohmann/json.hpp>
 
 #include "app/ScriptableScene.h"
@@ -105,13 +104,15 @@ struct Runner {
         return Flow::Continue;
     }
     Flow operator()(const command::Screenshot& c) {
-        if (auto problem = frames.saveScreenshot(c.path)) return fail("screenshot " + c.path + ": " + *problem);
+        if (auto problem = frames.saveScreenshot(c.path))
+            return fail("screenshot " + c.path + ": " + *problem);
         return Flow::Continue;
     }
     Flow operator()(const command::Dump& c) {
         // Entries a script wrote and log lines may hold bytes that are not UTF-8; they are shown as
         // U+FFFD rather than ending the run.
-        const std::string text = stateDump().dump(2, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
+        const std::string text =
+            stateDump().dump(2, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
         if (c.path == "-") {
             std::fwrite(text.data(), 1, text.size(), stdout);
             std::fflush(stdout);

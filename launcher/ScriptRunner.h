@@ -31,6 +31,7 @@ struct ScriptFailure {
 // Runs to the end of the script, a `quit`, or the end of the run. A command that cannot be carried out
 // (a file that cannot be written) stops the script with a failure naming its line. Commands that no
 // running scene supports yet are reported with one log line and the script goes on.
-[[nodiscard]] std::optional<ScriptFailure> runScript(const std::vector<ScriptLine>& script, FrameDriver& frames);
+[[nodiscard]] std::optional<ScriptFailure> runScript(const std::vector<ScriptLine>& script,
+                                                     FrameDriver& frames);
 
 }  // namespace launcher

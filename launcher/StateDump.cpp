@@ -14,7 +14,9 @@
 namespace launcher {
 namespace {
 
-nlohmann::json textOrNull(const std::string& text) { return text.empty() ? nlohmann::json(nullptr) : nlohmann::json(text); }
+nlohmann::json textOrNull(const std::string& text) {
+    return text.empty() ? nlohmann::json(nullptr) : nlohmann::json(text);
+}
 
 nlohmann::json globalsSection() {
     return {
@@ -34,7 +36,8 @@ nlohmann::json globalsSection() {
 nlohmann::json settingsSection() {
     nlohmann::json settings = nlohmann::json::object();
     for (const auto& entry : engine::SettingsStore::shared().entries()) {
-        settings[entry.key] = entry.isBool ? nlohmann::json(entry.intValue != 0) : nlohmann::json(entry.intValue);
+        settings[entry.key] =
+            entry.isBool ? nlohmann::json(entry.intValue != 0) : nlohmann::json(entry.intValue);
     }
     return settings;
 }

@@ -1,8 +1,8 @@
 // The rules of the four modes: level set-up, the score display and progress bar, the clocks of Arcade
 // and Time Attack, level completion and the end of a settle.
-// Level set-up, saving the game, the score display and the progress bar are in play. Level-up, the clocks and the
-// end-of-settle rules are not yet: a level never completes and the settle always hands the board back
-// to the player.
+// Level set-up, saving the game, the score display and the progress bar are in play. Level-up, the clocks and
+// the end-of-settle rules are not yet: a level never completes and the settle always hands the board back to
+// the player.
 
 #include <array>
 #include <string>
@@ -20,9 +20,9 @@ namespace {
 
 // Level progress that completes levels 1 to 40; every later level needs kLateLevelTarget.
 constexpr std::array<int, 40> kLevelTargets = {
-    3000,   5000,   7500,   10000,  12500,  15000,  18000,  20000,   23000,   27000,
-    30000,  35000,  39000,  44000,  50000,  55000,  62000,  69000,   77000,   85000,
-    95000,  100000, 120000, 140000, 160000, 180000, 200000, 250000,  300000,  350000,
+    3000,   5000,   7500,   10000,  12500,  15000,  18000,   20000,   23000,   27000,
+    30000,  35000,  39000,  44000,  50000,  55000,  62000,   69000,   77000,   85000,
+    95000,  100000, 120000, 140000, 160000, 180000, 200000,  250000,  300000,  350000,
     400000, 500000, 600000, 700000, 800000, 900000, 1000000, 1300000, 1500000, 2000000,
 };
 constexpr int kLateLevelTarget = 2000000;
@@ -37,11 +37,16 @@ int levelTarget(int level) {
 
 const char* screenName(int mode) {
     switch (mode) {
-        case MODE_CLASSIC: return "Game play: Classic mode";
-        case MODE_ARCADE: return "Game play: Arcade mode";
-        case MODE_TIME_ATTACK: return "Game play: Time Attack mode";
-        case MODE_ENDLESS: return "Game play: Endless mode";
-        default: return nullptr;
+        case MODE_CLASSIC:
+            return "Game play: Classic mode";
+        case MODE_ARCADE:
+            return "Game play: Arcade mode";
+        case MODE_TIME_ATTACK:
+            return "Game play: Time Attack mode";
+        case MODE_ENDLESS:
+            return "Game play: Endless mode";
+        default:
+            return nullptr;
     }
 }
 

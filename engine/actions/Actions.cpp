@@ -130,7 +130,8 @@ void Blink::stop() {
 }
 
 DelayTime* DelayTime::create(double duration) {
-    return createAutoreleased<DelayTime>([&](DelayTime& action) { return action.initWithDuration(duration); });
+    return createAutoreleased<DelayTime>(
+        [&](DelayTime& action) { return action.initWithDuration(duration); });
 }
 
 // ---- Composites ----

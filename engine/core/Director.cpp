@@ -124,13 +124,9 @@ void Director::applySceneChange() {
     // `outgoing` lets go of the old scene here, after the new one has entered.
 }
 
-void Director::pause() {
-    paused_ = true;
-}
+void Director::pause() { paused_ = true; }
 
-void Director::resume() {
-    paused_ = false;
-}
+void Director::resume() { paused_ = false; }
 
 // ---- Input ----
 
@@ -208,10 +204,18 @@ void Director::dispatchTouches(TouchPhase phase, const std::vector<Touch>& touch
     for (const RefPtr<Layer>& layer : targets.layers) {
         if (!layer->isRunning() || !layer->isTouchEnabled()) continue;
         switch (phase) {
-            case TouchPhase::Began: layer->onTouchesBegan(unclaimed); break;
-            case TouchPhase::Moved: layer->onTouchesMoved(unclaimed); break;
-            case TouchPhase::Ended: layer->onTouchesEnded(unclaimed); break;
-            case TouchPhase::Cancelled: layer->onTouchesCancelled(unclaimed); break;
+            case TouchPhase::Began:
+                layer->onTouchesBegan(unclaimed);
+                break;
+            case TouchPhase::Moved:
+                layer->onTouchesMoved(unclaimed);
+                break;
+            case TouchPhase::Ended:
+                layer->onTouchesEnded(unclaimed);
+                break;
+            case TouchPhase::Cancelled:
+                layer->onTouchesCancelled(unclaimed);
+                break;
         }
     }
 }

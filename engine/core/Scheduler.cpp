@@ -39,8 +39,8 @@ void Scheduler::schedule(Node* target, std::function<void(float)> callback, doub
     for (Timer& timer : timers_) {
         if (!timer.removed && timer.target.get() == target && timer.key == key) timer.removed = true;
     }
-    timers_.push_back(Timer{RefPtr<Node>(target), std::move(callback), key, interval, 0, repeat, paused, false,
-                            frame_});
+    timers_.push_back(
+        Timer{RefPtr<Node>(target), std::move(callback), key, interval, 0, repeat, paused, false, frame_});
     compact();
 }
 
@@ -144,7 +144,8 @@ void Scheduler::fireTimer(std::size_t index, double dt) {
 void Scheduler::compact() {
     if (updating_) return;
     std::erase_if(updates_, [](const Update& update) { return update.removed; });
-    if (std::none_of(timers_.begin(), timers_.end(), [](const Timer& timer) { return timer.removed; })) return;
+    if (std::none_of(timers_.begin(), timers_.end(), [](const Timer& timer) { return timer.removed; }))
+        return;
     std::vector<Timer> finished;
     std::vector<Timer> kept;
     kept.reserve(timers_.size());

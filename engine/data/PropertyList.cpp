@@ -1,13 +1,12 @@
 #include "engine/data/PropertyList.h"
 
-#include <pugixml.hpp>
-
 #include <cctype>
 #include <cerrno>
 #include <charconv>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
+#include <pugixml.hpp>
 
 #include "engine/base/Log.h"
 
@@ -363,7 +362,8 @@ PlistValue PropertyList::parseFile(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     std::vector<std::uint8_t> bytes;
     if (in.is_open()) bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    PlistValue parsed = !in.is_open() || in.bad() ? PlistValue::error("cannot read the file") : parseQuietly(bytes);
+    PlistValue parsed =
+        !in.is_open() || in.bad() ? PlistValue::error("cannot read the file") : parseQuietly(bytes);
     if (parsed.isError()) log("PLIST: %s: %s", path.c_str(), parsed.errorMessage().c_str());
     return parsed;
 }

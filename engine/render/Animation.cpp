@@ -25,7 +25,8 @@ Animation* Animation::create(const std::vector<SpriteFrame*>& frames, float dela
 Animation* Animation::createWithFrameNames(const std::vector<std::string>& names, float delayPerFrame) {
     std::vector<SpriteFrame*> frames;
     for (const std::string& name : names) {
-        if (SpriteFrame* frame = SpriteFrameCache::shared().getSpriteFrameByName(name)) frames.push_back(frame);
+        if (SpriteFrame* frame = SpriteFrameCache::shared().getSpriteFrameByName(name))
+            frames.push_back(frame);
     }
     return create(frames, delayPerFrame);
 }
@@ -45,7 +46,8 @@ Animate* Animate::create(Animation* animation) {
 void Animate::startWithTarget(Node* target) {
     ActionInterval::startWithTarget(target);
     sprite_ = dynamic_cast<Sprite*>(target);
-    if (sprite_ == nullptr && target != nullptr) log("ANIMATE: the target %s is not a sprite", target->typeName());
+    if (sprite_ == nullptr && target != nullptr)
+        log("ANIMATE: the target %s is not a sprite", target->typeName());
     showing_ = false;
 }
 
@@ -59,7 +61,8 @@ void Animate::update(float progress) {
     if (sprite_ == nullptr || frames.empty()) return;
     const double count = static_cast<double>(frames.size());
     const double position = std::floor(static_cast<double>(progress) * count + kBoundarySlack);
-    const std::size_t index = position <= 0 ? 0 : std::min(frames.size() - 1, static_cast<std::size_t>(position));
+    const std::size_t index =
+        position <= 0 ? 0 : std::min(frames.size() - 1, static_cast<std::size_t>(position));
     if (showing_ && index == shown_) return;
     shown_ = index;
     showing_ = true;

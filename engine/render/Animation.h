@@ -18,12 +18,15 @@ class Animation final : public Ref {
 public:
     [[nodiscard]] static Animation* create(const std::vector<SpriteFrame*>& frames, float delayPerFrame);
     // Frames from the sprite-frame cache; a missing name is left out (the cache logs it).
-    [[nodiscard]] static Animation* createWithFrameNames(const std::vector<std::string>& names, float delayPerFrame);
+    [[nodiscard]] static Animation* createWithFrameNames(const std::vector<std::string>& names,
+                                                         float delayPerFrame);
 
     void addSpriteFrame(SpriteFrame* frame);
     [[nodiscard]] const std::vector<RefPtr<SpriteFrame>>& getFrames() const { return frames_; }
     [[nodiscard]] float getDelayPerUnit() const { return delay_; }
-    [[nodiscard]] double getDuration() const { return static_cast<double>(delay_) * static_cast<double>(frames_.size()); }
+    [[nodiscard]] double getDuration() const {
+        return static_cast<double>(delay_) * static_cast<double>(frames_.size());
+    }
 
     Animation() = default;
 

@@ -31,7 +31,8 @@ bool splitLine(std::string_view line, FontLine& out) {
         skipSpaces();
         if (i >= line.size()) return true;
         std::string key;
-        while (i < line.size() && line[i] != '=' && !std::isspace(static_cast<unsigned char>(line[i]))) key += line[i++];
+        while (i < line.size() && line[i] != '=' && !std::isspace(static_cast<unsigned char>(line[i])))
+            key += line[i++];
         if (i >= line.size() || line[i] != '=') return false;
         ++i;
         std::string value;

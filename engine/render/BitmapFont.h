@@ -33,7 +33,8 @@ public:
     [[nodiscard]] static BitmapFont* load(const std::string& name);
     // Reads the text of a .fnt file; pages are loaded from `directory` (ending with '/' or empty).
     // Null with the reason in `error`.
-    [[nodiscard]] static BitmapFont* parse(std::string_view text, const std::string& directory, std::string& error);
+    [[nodiscard]] static BitmapFont* parse(std::string_view text, const std::string& directory,
+                                           std::string& error);
     static void clearLoadedFonts();
 
     [[nodiscard]] int getLineHeight() const { return lineHeight_; }

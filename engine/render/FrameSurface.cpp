@@ -32,7 +32,8 @@ Size FrameSurface::getFrameSize() const {
 
 Color4B FrameSurface::pixelAt(int x, int y) const {
     if (x < 0 || y < 0 || x >= surface_->w || y >= surface_->h) return {0, 0, 0, 0};
-    const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(surface_->pixels) + y * surface_->pitch);
+    const auto* row =
+        reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(surface_->pixels) + y * surface_->pitch);
     Color4B color;
     SDL_GetRGBA(row[x], surface_->format, &color.r, &color.g, &color.b, &color.a);
     return color;

@@ -8,7 +8,8 @@
 namespace engine {
 
 LabelBMFont* LabelBMFont::create(const std::string& text, const std::string& fontFile) {
-    return createAutoreleased<LabelBMFont>([&](LabelBMFont& label) { return label.initWithString(text, fontFile); });
+    return createAutoreleased<LabelBMFont>(
+        [&](LabelBMFont& label) { return label.initWithString(text, fontFile); });
 }
 
 bool LabelBMFont::initWithString(const std::string& text, const std::string& fontFile) {
@@ -88,7 +89,8 @@ void LabelBMFont::layout() {
 
 void LabelBMFont::draw(Renderer& renderer, const AffineTransform& transform, float opacity) {
     for (const PageQuads& page : pages_) {
-        if (page.page != nullptr && !page.quads.empty()) renderer.drawQuads(*page.page, page.quads, transform, opacity);
+        if (page.page != nullptr && !page.quads.empty())
+            renderer.drawQuads(*page.page, page.quads, transform, opacity);
     }
 }
 

@@ -22,9 +22,12 @@ float rasterScale() {
 
 int wrapAlignment(TextAlignment alignment) {
     switch (alignment) {
-        case TextAlignment::Left: return TTF_WRAPPED_ALIGN_LEFT;
-        case TextAlignment::Right: return TTF_WRAPPED_ALIGN_RIGHT;
-        case TextAlignment::Center: break;
+        case TextAlignment::Left:
+            return TTF_WRAPPED_ALIGN_LEFT;
+        case TextAlignment::Right:
+            return TTF_WRAPPED_ALIGN_RIGHT;
+        case TextAlignment::Center:
+            break;
     }
     return TTF_WRAPPED_ALIGN_CENTER;
 }
@@ -35,15 +38,17 @@ LabelTTF* LabelTTF::create(const std::string& text, const std::string& fontName,
     return create(text, fontName, fontSize, Size(), TextAlignment::Center, VerticalTextAlignment::Center);
 }
 
-LabelTTF* LabelTTF::create(const std::string& text, const std::string& fontName, float fontSize, Size dimensions,
-                           TextAlignment alignment, VerticalTextAlignment verticalAlignment) {
+LabelTTF* LabelTTF::create(const std::string& text, const std::string& fontName, float fontSize,
+                           Size dimensions, TextAlignment alignment,
+                           VerticalTextAlignment verticalAlignment) {
     return createAutoreleased<LabelTTF>([&](LabelTTF& label) {
         return label.initWithString(text, fontName, fontSize, dimensions, alignment, verticalAlignment);
     });
 }
 
-bool LabelTTF::initWithString(const std::string& text, const std::string& fontName, float fontSize, Size dimensions,
-                              TextAlignment alignment, VerticalTextAlignment verticalAlignment) {
+bool LabelTTF::initWithString(const std::string& text, const std::string& fontName, float fontSize,
+                              Size dimensions, TextAlignment alignment,
+                              VerticalTextAlignment verticalAlignment) {
     if (!init()) return false;
     setAnchorPoint(Vec2(0.5f, 0.5f));
     text_ = text;

@@ -22,8 +22,8 @@ enum class VerticalTextAlignment { Top, Center, Bottom };
 class LabelTTF final : public Node {
 public:
     static LabelTTF* create(const std::string& text, const std::string& fontName, float fontSize);
-    static LabelTTF* create(const std::string& text, const std::string& fontName, float fontSize, Size dimensions,
-                            TextAlignment alignment,
+    static LabelTTF* create(const std::string& text, const std::string& fontName, float fontSize,
+                            Size dimensions, TextAlignment alignment,
                             VerticalTextAlignment verticalAlignment = VerticalTextAlignment::Center);
     bool initWithString(const std::string& text, const std::string& fontName, float fontSize, Size dimensions,
                         TextAlignment alignment, VerticalTextAlignment verticalAlignment);

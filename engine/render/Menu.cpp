@@ -39,7 +39,8 @@ MenuItem* Menu::itemAt(Vec2 worldPoint) const {
     const auto& children = getChildren();
     for (auto it = children.rbegin(); it != children.rend(); ++it) {
         auto* item = dynamic_cast<MenuItem*>(*it);
-        if (item != nullptr && item->isVisible() && item->isEnabled() && contains(*item, worldPoint)) return item;
+        if (item != nullptr && item->isVisible() && item->isEnabled() && contains(*item, worldPoint))
+            return item;
     }
     return nullptr;
 }

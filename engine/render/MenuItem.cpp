@@ -37,7 +37,8 @@ Rect MenuItem::rect() const {
     return {0, 0, size.width, size.height};
 }
 
-MenuItemImage* MenuItemImage::create(const std::string& normalFile, const std::string& selectedFile, Handler handler) {
+MenuItemImage* MenuItemImage::create(const std::string& normalFile, const std::string& selectedFile,
+                                     Handler handler) {
     return createWithSprites(Sprite::create(normalFile), Sprite::create(selectedFile), std::move(handler));
 }
 

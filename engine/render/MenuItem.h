@@ -48,10 +48,11 @@ private:
 class MenuItemImage final : public MenuItem {
 public:
     // Picture files (resource search path).
-    static MenuItemImage* create(const std::string& normalFile, const std::string& selectedFile, Handler handler);
+    static MenuItemImage* create(const std::string& normalFile, const std::string& selectedFile,
+                                 Handler handler);
     // Frames of the sprite-frame cache.
-    static MenuItemImage* createWithSpriteFrameNames(const std::string& normalFrame, const std::string& selectedFrame,
-                                                     Handler handler);
+    static MenuItemImage* createWithSpriteFrameNames(const std::string& normalFrame,
+                                                     const std::string& selectedFrame, Handler handler);
     // Any two sprites; `selected` may be null (the normal one then stays while pressed).
     static MenuItemImage* createWithSprites(Sprite* normal, Sprite* selected, Handler handler);
     bool initWithSprites(Sprite* normal, Sprite* selected, Handler handler);

@@ -26,7 +26,8 @@ std::pair<float, float> shownExtent(float midpoint, float rate, float fraction) 
 }  // namespace
 
 ProgressTimer* ProgressTimer::create(Sprite* sprite) {
-    return createAutoreleased<ProgressTimer>([&](ProgressTimer& timer) { return timer.initWithSprite(sprite); });
+    return createAutoreleased<ProgressTimer>(
+        [&](ProgressTimer& timer) { return timer.initWithSprite(sprite); });
 }
 
 bool ProgressTimer::initWithSprite(Sprite* sprite) {
@@ -46,7 +47,8 @@ Rect ProgressTimer::visibleRect() const {
     const float fraction = percentage_ / 100.0f;
     const auto [left, right] = shownExtent(midpoint_.x, rate_.x, fraction);
     const auto [bottom, top] = shownExtent(midpoint_.y, rate_.y, fraction);
-    return {left * size.width, bottom * size.height, (right - left) * size.width, (top - bottom) * size.height};
+    return {left * size.width, bottom * size.height, (right - left) * size.width,
+            (top - bottom) * size.height};
 }
 
 void ProgressTimer::draw(Renderer& renderer, const AffineTransform& transform, float opacity) {

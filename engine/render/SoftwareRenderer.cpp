@@ -33,10 +33,12 @@ inline std::uint32_t mix(std::uint32_t source, std::uint32_t destination, std::u
     const std::uint32_t opaqueSource = source | 0xff000000u;
     constexpr std::uint32_t kRounding = 0x00800080u;
     const std::uint32_t rb =
-        (((opaqueSource & 0x00ff00ffu) * weight + (destination & 0x00ff00ffu) * keep + kRounding) >> 8) & 0x00ff00ffu;
-    const std::uint32_t ag =
-        ((((opaqueSource >> 8) & 0x00ff00ffu) * weight + ((destination >> 8) & 0x00ff00ffu) * keep + kRounding) >> 8) &
+        (((opaqueSource & 0x00ff00ffu) * weight + (destination & 0x00ff00ffu) * keep + kRounding) >> 8) &
         0x00ff00ffu;
+    const std::uint32_t ag = ((((opaqueSource >> 8) & 0x00ff00ffu) * weight +
+                               ((destination >> 8) & 0x00ff00ffu) * keep + kRounding) >>
+                              8) &
+                             0x00ff00ffu;
     return rb | (ag << 8);
 }
 
@@ -165,8 +167,8 @@ void SoftwareRenderer::drawQuads(const Texture& texture, std::span<const Texture
     for (const TexturedQuad& quad : quads) drawQuad(texture, quad, transform, alpha);
 }
 
-void SoftwareRenderer::drawQuad(const Texture& texture, const TexturedQuad& quad, const AffineTransform& transform,
-                                std::uint32_t alpha) {
+void SoftwareRenderer::drawQuad(const Texture& texture, const TexturedQuad& quad,
+                                const AffineTransform& transform, std::uint32_t alpha) {
     std::array<FramePoint, 4> p;
     for (std::size_t i = 0; i < 4; ++i) {
         const Vec2 q = transform.apply(quad.position[i]);

@@ -27,8 +27,8 @@ public:
     explicit SoftwareRenderer(SDL_Surface* target);
 
     void renderFrame(Node& scene) override;
-    void drawQuads(const Texture& texture, std::span<const TexturedQuad> quads, const AffineTransform& transform,
-                   float opacity) override;
+    void drawQuads(const Texture& texture, std::span<const TexturedQuad> quads,
+                   const AffineTransform& transform, float opacity) override;
     [[nodiscard]] Size getFrameSize() const override;
 
     void setClearColor(Color4B color) { clearColor_ = color; }

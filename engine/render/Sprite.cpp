@@ -55,7 +55,8 @@ void Sprite::setSpriteFrame(SpriteFrame* frame) {
 }
 
 void Sprite::setSpriteFrame(const std::string& frameName) {
-    if (SpriteFrame* frame = SpriteFrameCache::shared().getSpriteFrameByName(frameName)) setSpriteFrame(frame);
+    if (SpriteFrame* frame = SpriteFrameCache::shared().getSpriteFrameByName(frameName))
+        setSpriteFrame(frame);
 }
 
 void Sprite::draw(Renderer& renderer, const AffineTransform& transform, float opacity) {

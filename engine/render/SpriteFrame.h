@@ -20,7 +20,8 @@ class SpriteFrame final : public Ref {
 public:
     // The whole texture, untrimmed.
     [[nodiscard]] static SpriteFrame* create(Texture* texture);
-    [[nodiscard]] static SpriteFrame* create(Texture* texture, Rect rect, bool rotated, Vec2 offset, Size originalSize);
+    [[nodiscard]] static SpriteFrame* create(Texture* texture, Rect rect, bool rotated, Vec2 offset,
+                                             Size originalSize);
 
     [[nodiscard]] Texture* getTexture() const { return texture_.get(); }
     [[nodiscard]] const Rect& getRect() const { return rect_; }

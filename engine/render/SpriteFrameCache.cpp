@@ -118,8 +118,7 @@ bool SpriteFrameCache::addFrame(const std::string& name, const PlistValue& entry
         return false;
     }
     if (sourceSize.x < rect.size.width || sourceSize.y < rect.size.height) return false;
-    SpriteFrame* frame =
-        SpriteFrame::create(page, rect, rotated, offset, Size(sourceSize.x, sourceSize.y));
+    SpriteFrame* frame = SpriteFrame::create(page, rect, rotated, offset, Size(sourceSize.x, sourceSize.y));
     if (frame == nullptr) return false;
     frames_.insert_or_assign(name, RefPtr<SpriteFrame>(frame));
     return true;

@@ -19,7 +19,8 @@ void initCodecs() {
 
 bool everyPixelOpaque(SDL_Surface* surface) {
     for (int y = 0; y < surface->h; ++y) {
-        const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(surface->pixels) + y * surface->pitch);
+        const auto* row =
+            reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(surface->pixels) + y * surface->pitch);
         for (int x = 0; x < surface->w; ++x) {
             if ((row[x] & 0xff000000u) != 0xff000000u) return false;
         }
@@ -76,7 +77,8 @@ Texture* Texture::createWithFile(const std::string& path) {
 
 Color4B Texture::pixelAt(int x, int y) const {
     if (!surface_ || x < 0 || y < 0 || x >= width_ || y >= height_) return {0, 0, 0, 0};
-    const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(surface_->pixels) + y * surface_->pitch);
+    const auto* row =
+        reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(surface_->pixels) + y * surface_->pitch);
     Color4B color;
     SDL_GetRGBA(row[x], surface_->format, &color.r, &color.g, &color.b, &color.a);
     return color;

@@ -98,7 +98,8 @@ void TextureCache::workerLoop() {
         std::string error;
         // MainQueue takes copyable tasks; the decoded pixels travel in a shared holder.
         auto surface = std::make_shared<SurfacePtr>(Texture::decodeFile(path, error));
-        MainQueue::post([path, surface, error] { TextureCache::shared().finish(path, std::move(*surface), error); });
+        MainQueue::post(
+            [path, surface, error] { TextureCache::shared().finish(path, std::move(*surface), error); });
 
         lock.lock();
         busy_ = false;

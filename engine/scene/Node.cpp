@@ -295,7 +295,8 @@ void Node::visit(Renderer& renderer, const AffineTransform& parentTransform, flo
     const AffineTransform transform = parentTransform.concat(nodeToParentTransform());
     const float opacity = parentOpacity * (opacity_ / 255.0f);
     std::size_t i = 0;
-    for (; i < children_.size() && children_[i]->zOrder_ < 0; ++i) children_[i]->visit(renderer, transform, opacity);
+    for (; i < children_.size() && children_[i]->zOrder_ < 0; ++i)
+        children_[i]->visit(renderer, transform, opacity);
     draw(renderer, transform, opacity);
     for (; i < children_.size(); ++i) children_[i]->visit(renderer, transform, opacity);
 }

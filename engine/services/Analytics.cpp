@@ -19,7 +19,8 @@ constexpr const char* kFileName = "analytics.jsonl";
 // Labels can come from outside (a catalogue's package names): bytes that are not UTF-8 become U+FFFD,
 // so that every line written and every state dump stays valid JSON.
 std::string validText(const std::string& text) {
-    const std::string quoted = nlohmann::json(text).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+    const std::string quoted =
+        nlohmann::json(text).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
     return nlohmann::json::parse(quoted).get<std::string>();
 }
 
@@ -59,7 +60,8 @@ bool appendAll(const std::string& path, const std::string& text) {
 
 nlohmann::json AnalyticsRecord::toJson() const {
     if (kind == Kind::ScreenView) return {{"type", "screen_view"}, {"name", name}};
-    return {{"type", "event"}, {"category", category}, {"action", action}, {"label", label}, {"value", value}};
+    return {
+        {"type", "event"}, {"category", category}, {"action", action}, {"label", label}, {"value", value}};
 }
 
 Analytics& Analytics::shared() {
@@ -83,7 +85,8 @@ void Analytics::logScreenView(const std::string& name) {
     add(std::move(record));
 }
 
-void Analytics::logEvent(const std::string& category, const std::string& action, const std::string& label, long value) {
+void Analytics::logEvent(const std::string& category, const std::string& action, const std::string& label,
+                         long value) {
     AnalyticsRecord record;
     record.kind = AnalyticsRecord::Kind::Event;
     record.category = validText(category);

@@ -5,10 +5,9 @@
 
 #include <cstddef>
 #include <mutex>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 namespace engine {
 
@@ -36,7 +35,8 @@ public:
 
     void startSession();
     void logScreenView(const std::string& name);
-    void logEvent(const std::string& category, const std::string& action, const std::string& label, long value);
+    void logEvent(const std::string& category, const std::string& action, const std::string& label,
+                  long value);
     // Appends the queue to the file; on failure logs one line and keeps the queue for the next dispatch.
     bool dispatch();
 

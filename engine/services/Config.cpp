@@ -100,7 +100,8 @@ bool Config::loadFile(const std::string& path) {
             continue;
         }
         if (!value.is_string() && !value.is_number_integer() && !value.is_boolean()) {
-            log("CONFIG: %s in %s is neither a text nor a whole number; it is ignored", key.c_str(), path.c_str());
+            log("CONFIG: %s in %s is neither a text nor a whole number; it is ignored", key.c_str(),
+                path.c_str());
             continue;
         }
         loaded[key] = value;
@@ -125,12 +126,14 @@ int Config::getInt(const std::string& key, int fallback) const {
     const nlohmann::json& value = it->second;
     if (value.is_number_unsigned()) {
         const auto number = value.get<unsigned long long>();
-        return number <= static_cast<unsigned long long>(std::numeric_limits<int>::max()) ? static_cast<int>(number)
-                                                                                         : fallback;
+        return number <= static_cast<unsigned long long>(std::numeric_limits<int>::max())
+                   ? static_cast<int>(number)
+                   : fallback;
     }
     if (value.is_number_integer()) {
         const auto number = value.get<long long>();
-        const bool fits = number >= std::numeric_limits<int>::min() && number <= std::numeric_limits<int>::max();
+        const bool fits =
+            number >= std::numeric_limits<int>::min() && number <= std::numeric_limits<int>::max();
         return fits ? static_cast<int>(number) : fallback;
     }
     if (value.is_string()) {

@@ -34,7 +34,8 @@ std::string homeDirectory() {
 // The XDG base-directory rule: a relative $XDG_DATA_HOME is invalid and ignored.
 std::string defaultWritablePath() {
     const char* dataHome = std::getenv("XDG_DATA_HOME");
-    const std::string base = dataHome && *dataHome == '/' ? std::string(dataHome) : homeDirectory() + "/.local/share";
+    const std::string base =
+        dataHome && *dataHome == '/' ? std::string(dataHome) : homeDirectory() + "/.local/share";
     return withSeparator(base) + "glintmere/";
 }
 
@@ -66,7 +67,8 @@ std::string FileUtils::getWritablePath() {
         std::error_code error;
         fs::create_directories(writablePath_, error);
         if (error || !fs::is_directory(writablePath_)) {
-            log("FILES: cannot make the writable directory %s: %s", writablePath_.c_str(), error.message().c_str());
+            log("FILES: cannot make the writable directory %s: %s", writablePath_.c_str(),
+                error.message().c_str());
         }
         // Tried once: the log line is not repeated on every call.
         writableMade_ = true;

@@ -33,7 +33,9 @@ struct MemoryOutput {
     std::size_t position = 0;
 };
 
-Sint64 outputSize(SDL_RWops* rw) { return static_cast<Sint64>(static_cast<MemoryOutput*>(rw->hidden.unknown.data1)->bytes.size()); }
+Sint64 outputSize(SDL_RWops* rw) {
+    return static_cast<Sint64>(static_cast<MemoryOutput*>(rw->hidden.unknown.data1)->bytes.size());
+}
 
 Sint64 outputSeek(SDL_RWops* rw, Sint64 offset, int whence) {
     auto* out = static_cast<MemoryOutput*>(rw->hidden.unknown.data1);
@@ -77,13 +79,15 @@ SDL_RWops* openOutput(MemoryOutput& out) {
 
 bool isValid(const Picture& picture) {
     return picture.width > 0 && picture.height > 0 && picture.width <= INT_MAX / 4 &&
-           picture.pixels.size() == static_cast<std::size_t>(picture.width) * static_cast<std::size_t>(picture.height) * 4;
+           picture.pixels.size() ==
+               static_cast<std::size_t>(picture.width) * static_cast<std::size_t>(picture.height) * 4;
 }
 
 Surface wrap(const Picture& picture) {
     // SDL only reads the pixels here; the surface borrows them.
-    return Surface(SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint8_t*>(picture.pixels.data()), picture.width,
-                                                      picture.height, 32, picture.width * 4, SDL_PIXELFORMAT_RGBA32));
+    return Surface(SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint8_t*>(picture.pixels.data()),
+                                                      picture.width, picture.height, 32, picture.width * 4,
+                                                      SDL_PIXELFORMAT_RGBA32));
 }
 
 bool endsWith(const std::string& text, const char* ending) {

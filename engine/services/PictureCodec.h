@@ -28,7 +28,8 @@ public:
                                                        std::string* error = nullptr) {
         return decode(bytes.data(), bytes.size(), error);
     }
-    [[nodiscard]] static std::optional<Picture> decodeFile(const std::string& path, std::string* error = nullptr);
+    [[nodiscard]] static std::optional<Picture> decodeFile(const std::string& path,
+                                                           std::string* error = nullptr);
 
     // The alpha channel is dropped.
     [[nodiscard]] static bool saveJpeg(const Picture& picture, const std::string& path, int quality = 90);

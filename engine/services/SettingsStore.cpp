@@ -31,7 +31,9 @@ constexpr const char* kUpsert =
 
 class Statement final {
 public:
-    Statement(sqlite3* db, const char* sql) { status_ = sqlite3_prepare_v2(db, sql, -1, &statement_, nullptr); }
+    Statement(sqlite3* db, const char* sql) {
+        status_ = sqlite3_prepare_v2(db, sql, -1, &statement_, nullptr);
+    }
     ~Statement() { sqlite3_finalize(statement_); }
     Statement(const Statement&) = delete;
     Statement& operator=(const Statement&) = delete;
@@ -45,7 +47,9 @@ private:
     int status_ = SQLITE_ERROR;
 };
 
-bool execute(sqlite3* db, const char* sql) { return sqlite3_exec(db, sql, nullptr, nullptr, nullptr) == SQLITE_OK; }
+bool execute(sqlite3* db, const char* sql) {
+    return sqlite3_exec(db, sql, nullptr, nullptr, nullptr) == SQLITE_OK;
+}
 
 bool isBusy(int status) {
     const int primary = status & 0xff;
@@ -115,7 +119,8 @@ bool SettingsStore::open(const std::string& directory) {
     if (first == OpenResult::Ok) return true;
     if (first == OpenResult::Busy) {
         // Another process holds the file: it is not broken, so it stays where it is.
-        log("SETTINGS: %s is in use (%s); settings are kept in memory for this run", file.c_str(), reason.c_str());
+        log("SETTINGS: %s is in use (%s); settings are kept in memory for this run", file.c_str(),
+            reason.c_str());
         return false;
     }
     error.clear();
@@ -133,14 +138,15 @@ bool SettingsStore::open(const std::string& directory) {
         return false;
     }
     if (present) {
-        log("SETTINGS: %s cannot be read (%s); kept as %s, starting with defaults", file.c_str(), failure.c_str(),
-            aside.c_str());
+        log("SETTINGS: %s cannot be read (%s); kept as %s, starting with defaults", file.c_str(),
+            failure.c_str(), aside.c_str());
     }
     return true;
 }
 
 bool SettingsStore::openFile(const std::string& file) {
-    if (sqlite3_open_v2(file.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK) {
+    if (sqlite3_open_v2(file.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) !=
+        SQLITE_OK) {
         return false;
     }
     sqlite3_extended_result_codes(db_, 1);
@@ -169,7 +175,8 @@ bool SettingsStore::loadEntries() {
         if (keyText == nullptr || type == nullptr) continue;
         const std::string key(keyText, static_cast<std::size_t>(sqlite3_column_bytes(select.get(), 0)));
         const std::string kind = type;
-        const bool fits = value >= std::numeric_limits<int>::min() && value <= std::numeric_limits<int>::max();
+        const bool fits =
+            value >= std::numeric_limits<int>::min() && value <= std::numeric_limits<int>::max();
         if ((kind != "bool" && kind != "int") || !fits) {
             log("SETTINGS: entry %s is unreadable; its default is used", key.c_str());
             continue;
@@ -226,7 +233,8 @@ bool SettingsStore::flushPending() {
         return false;
     }
     const auto fail = [this](const char* what) {
-        log("SETTINGS: cannot write %s (%s: %s); the changes stay pending", path_.c_str(), what, sqlite3_errmsg(db_));
+        log("SETTINGS: cannot write %s (%s: %s); the changes stay pending", path_.c_str(), what,
+            sqlite3_errmsg(db_));
         execute(db_, "ROLLBACK");
         return false;
     };

@@ -65,7 +65,9 @@ bool SoundEngine::hasDevice() {
     return state_ == State::Open;
 }
 
-std::string SoundEngine::resolve(const std::string& file) { return FileUtils::shared().fullPathForFilename(file); }
+std::string SoundEngine::resolve(const std::string& file) {
+    return FileUtils::shared().fullPathForFilename(file);
+}
 
 void SoundEngine::logOnce(const std::string& file, const char* what) {
     if (std::find(failedFiles_.begin(), failedFiles_.end(), file) != failedFiles_.end()) return;

@@ -3,10 +3,10 @@
 
 #include "app/GameApplication.h"
 
+#include <gtest/gtest.h>
+
 #include <cmath>
 #include <optional>
-
-#include <gtest/gtest.h>
 
 #include "app/Globals.h"
 #include "app/SplashScene.h"

@@ -1,11 +1,11 @@
 // The sound helpers: base name to "<name>.ogg", one sound-engine call each, and names that would not
 // fit the 64-byte file name refused rather than cut.
 
+#include <gtest/gtest.h>
+
 #include <filesystem>
 #include <string>
 #include <vector>
-
-#include <gtest/gtest.h>
 
 #include "platform/NativeUtils.h"
 #include "tests/app/ShellTest.h"
@@ -56,7 +56,8 @@ TEST_F(NativeUtilsSound, TheHelpersDoNotLookAtTheSettings) {
 
 TEST_F(NativeUtilsSound, TheLongestNameThatFitsIsPlayedInFull) {
     const std::string name(59, 'a');
-    std::filesystem::copy_file(std::filesystem::path(GLINTMERE_ASSET_DIR) / "click.ogg", directory.path() / (name + ".ogg"));
+    std::filesystem::copy_file(std::filesystem::path(GLINTMERE_ASSET_DIR) / "click.ogg",
+                               directory.path() / (name + ".ogg"));
     engine::FileUtils::shared().addSearchPath(directory.str());
     NativeUtils::playEffect(name.c_str());
     NativeUtils::preloadEffect(name.c_str());
@@ -77,8 +78,10 @@ TEST_F(NativeUtilsSound, ANameTooLongForTheFileNameIsRefusedWithALogLine) {
     EXPECT_TRUE(sound().playedEffects().empty());
     EXPECT_TRUE(sound().preloaded().empty());
     EXPECT_EQ(sound().currentMusic(), "");
-    EXPECT_TRUE(apptest::logContains("NativeUtils::playEffect: sound name too long (60 characters, at most 59)"));
-    EXPECT_TRUE(apptest::logContains("NativeUtils::playMusic: sound name too long (60 characters, at most 59)"));
+    EXPECT_TRUE(
+        apptest::logContains("NativeUtils::playEffect: sound name too long (60 characters, at most 59)"));
+    EXPECT_TRUE(
+        apptest::logContains("NativeUtils::playMusic: sound name too long (60 characters, at most 59)"));
 }
 
 TEST_F(NativeUtilsSound, ManyEffectsInAGameLeaveOnlyTheirRecord) {

@@ -2,13 +2,13 @@
 // Helpers for tests that need the settings store: a private temporary directory, and the shared store
 // opened there and read back as a map.
 
+#include <gtest/gtest.h>
+
 #include <cstdlib>
 #include <filesystem>
 #include <map>
 #include <string>
 #include <variant>
-
-#include <gtest/gtest.h>
 
 #include "engine/services/SettingsStore.h"
 

@@ -2,9 +2,9 @@
 // The application shell's scene fixture: a headless director with the generated assets on the search
 // path, the settings store on a fresh directory, the load-time globals and an empty sound record.
 
-#include <string>
-
 #include <gtest/gtest.h>
+
+#include <string>
 
 #include "app/Globals.h"
 #include "engine/base/AutoreleasePool.h"

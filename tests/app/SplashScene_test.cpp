@@ -3,12 +3,12 @@
 
 #include "app/SplashScene.h"
 
+#include <gtest/gtest.h>
+
 #include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
-
-#include <gtest/gtest.h>
 
 #include "app/Globals.h"
 #include "engine/render/Sprite.h"
@@ -20,17 +20,31 @@
 namespace {
 
 const std::vector<std::string> kPictures = {
-    "splash.png",        "game_bg_1.png",     "game_bg_2.png",      "game_bg_3.png",       "semi_trans_bg.png",
-    "menu_popup_bg.png", "game_board.png",    "confirm_popup_bg.png", "pause_popup.png",   "game_over_popup.png",
-    "menu_title.png",    "menu_title2.png",   "help_popup_bg.png",  "help_page_1.png",     "help_page_2.png",
-    "help_page_3.png",   "help_page_4.png",   "help_page_5.png",    "help_page_6.png",
+    "splash.png",        "game_bg_1.png",   "game_bg_2.png",        "game_bg_3.png",   "semi_trans_bg.png",
+    "menu_popup_bg.png", "game_board.png",  "confirm_popup_bg.png", "pause_popup.png", "game_over_popup.png",
+    "menu_title.png",    "menu_title2.png", "help_popup_bg.png",    "help_page_1.png", "help_page_2.png",
+    "help_page_3.png",   "help_page_4.png", "help_page_5.png",      "help_page_6.png",
 };
 
 const std::vector<std::string> kPreloads = {
-    "menu_bg.ogg",  "game_bg.ogg",      "bomb.ogg",          "bomb2.ogg",        "click.ogg",
-    "combo.ogg",    "match_3.ogg",      "no_more_match.ogg", "thunder1.ogg",     "thunder2.ogg",
-    "special_jewel_appear.ogg", "colors.ogg", "shuffle_board.ogg", "active_item1.ogg", "active_item2.ogg",
-    "fail.ogg",     "win.ogg",          "time_warning.ogg",
+    "menu_bg.ogg",
+    "game_bg.ogg",
+    "bomb.ogg",
+    "bomb2.ogg",
+    "click.ogg",
+    "combo.ogg",
+    "match_3.ogg",
+    "no_more_match.ogg",
+    "thunder1.ogg",
+    "thunder2.ogg",
+    "special_jewel_appear.ogg",
+    "colors.ogg",
+    "shuffle_board.ogg",
+    "active_item1.ogg",
+    "active_item2.ogg",
+    "fail.ogg",
+    "win.ogg",
+    "time_warning.ogg",
 };
 
 class SplashSceneTest : public apptest::ShellTest {
@@ -172,7 +186,8 @@ const SwitchCase kSwitchCases[] = {
     {"MusicOff", {{"GLINTMERE_MUSIC_SETTING_KEY", false}}, true, false},
     {"BothStoredOn",
      {{"GLINTMERE_SOUND_SETTING_KEY", true}, {"GLINTMERE_MUSIC_SETTING_KEY", true}},
-     true, true},
+     true,
+     true},
 };
 
 class SplashSoundSwitches : public SplashSceneTest, public ::testing::WithParamInterface<SwitchCase> {};

@@ -18,17 +18,14 @@ namespace {
 // (2, 1) with (3, 1) makes R Rv R, and the blast reaches everything above.
 const std::vector<std::string> kEverySpecial = {
     "Rh Gh Ah Yh Vh Wh Bh Dh",  // row 7
-    "Gv Av Yv Vv Wv Bv Dv Rv",
-    "Ab Yb Vb Wb Bb Db Rb Gb",
-    "Y V W B D R G M",
-    "R G R A B W V Y",
-    "A Rv Y W V B A G",
-    "Y A B V Y G W A",
+    "Gv Av Yv Vv Wv Bv Dv Rv", "Ab Yb Vb Wb Bb Db Rb Gb", "Y V W B D R G M",
+    "R G R A B W V Y",         "A Rv Y W V B A G",        "Y A B V Y G W A",
     "B W G A W V B Y",  // row 0
 };
 
 bool mentionsMissingAsset(const std::string& line) {
-    for (const char* sign : {"SPRITE FRAME:", "TEXTURE:", "BITMAP FONT:", "LABEL:", "SOUND:", "SPRITE SHEET:"}) {
+    for (const char* sign :
+         {"SPRITE FRAME:", "TEXTURE:", "BITMAP FONT:", "LABEL:", "SOUND:", "SPRITE SHEET:"}) {
         if (line.rfind(sign, 0) == 0) return true;
     }
     return false;
@@ -60,7 +57,8 @@ std::string modeName(const ::testing::TestParamInfo<int>& info) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Modes, GameSceneAssetsTest,
-                         ::testing::Values(MODE_CLASSIC, MODE_ARCADE, MODE_TIME_ATTACK, MODE_ENDLESS), modeName);
+                         ::testing::Values(MODE_CLASSIC, MODE_ARCADE, MODE_TIME_ATTACK, MODE_ENDLESS),
+                         modeName);
 
 }  // namespace
 }  // namespace boardtest

@@ -1,10 +1,11 @@
 // The launcher's built-in player: which swap it finds, and that it plays a real game through the
 // scene's own touch handlers.
 
+#include "board/Autoplayer.h"
+
 #include <gtest/gtest.h>
 
 #include "app/Modes.h"
-#include "board/Autoplayer.h"
 #include "board/BoardText.h"
 #include "engine/core/Director.h"
 #include "tests/support/BoardFixture.h"

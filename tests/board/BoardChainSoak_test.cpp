@@ -67,12 +67,14 @@ protected:
                 ASSERT_NE(jewel, nullptr) << "cell (" << row << ", " << col << ") left empty";
                 ASSERT_EQ(jewel->row, row);
                 ASSERT_EQ(jewel->col, col);
-                ASSERT_EQ(jewel->getPosition(), engine::Vec2(cellX(col), cellY(row))) << "not at rest in its cell";
+                ASSERT_EQ(jewel->getPosition(), engine::Vec2(cellX(col), cellY(row)))
+                    << "not at rest in its cell";
                 ASSERT_EQ(jewel->getParent(), scene.boardLayer);
             }
         }
         ASSERT_FALSE(anyLine(cellsOf(scene))) << "a line was left on the board";
-        ASSERT_EQ(jewelNodes(scene), 64) << "a destroyed jewel is still on the layer, or one was placed twice";
+        ASSERT_EQ(jewelNodes(scene), 64)
+            << "a destroyed jewel is still on the layer, or one was placed twice";
         ASSERT_EQ(scene.comboCount, 0);
         ASSERT_EQ(scene.moveScore, 0);
         ASSERT_GE(scene.score, previousScore);
@@ -97,7 +99,8 @@ TEST_F(BoardChainSoakTest, RandomSwapsOnRandomBoardsAlwaysSettleWhole) {
             for (int swap = 0; swap < kSwapsPerBoard; ++swap) {
                 const std::vector<Move> standing = standingSwaps(cellsOf(*scene), true);
                 if (standing.empty()) break;
-                const Move move = standing[std::uniform_int_distribution<std::size_t>(0, standing.size() - 1)(random)];
+                const Move move =
+                    standing[std::uniform_int_distribution<std::size_t>(0, standing.size() - 1)(random)];
                 const int before = scene->score;
                 ASSERT_TRUE(playMove(move)) << "the board stayed busy after move " << moves;
                 ++moves;

@@ -58,7 +58,8 @@ TEST_F(BoardSetupTest, NoDealtBoardHoldsALineOfThree) {
         }
         // Level 16 brings in dark yellow; before it only seven colours are dealt.
         EXPECT_EQ(coloursSeen[JEWEL_DARK_YELLOW], level == 16);
-        for (int colour = JEWEL_RED; colour <= JEWEL_BLUE; ++colour) EXPECT_TRUE(coloursSeen[static_cast<std::size_t>(colour)]);
+        for (int colour = JEWEL_RED; colour <= JEWEL_BLUE; ++colour)
+            EXPECT_TRUE(coloursSeen[static_cast<std::size_t>(colour)]);
     }
 }
 

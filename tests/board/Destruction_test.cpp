@@ -31,7 +31,8 @@ protected:
         std::vector<Cell> cells;
         for (const engine::LabelBMFont* label : scoreLabels(*game())) {
             const engine::Vec2 at = label->getPosition();
-            cells.emplace_back(static_cast<int>(at.y - 186) / kCellSize, static_cast<int>(at.x - 68) / kCellSize);
+            cells.emplace_back(static_cast<int>(at.y - 186) / kCellSize,
+                               static_cast<int>(at.x - 68) / kCellSize);
         }
         return cells;
     }
@@ -65,38 +66,79 @@ std::vector<Cell> joined(std::initializer_list<std::vector<Cell>> parts) {
 
 std::vector<BlastCase> blastCases() {
     return {
-        {"row thunder at the left edge", BoardLayout().put(3, 0, "Gh"), {3, 0}, rowCells(3, {0, 1, 2, 3, 4, 5, 6, 7}),
+        {"row thunder at the left edge",
+         BoardLayout().put(3, 0, "Gh"),
+         {3, 0},
+         rowCells(3, {0, 1, 2, 3, 4, 5, 6, 7}),
          {"thunder1"}},
-        {"row thunder at the right edge", BoardLayout().put(3, 7, "Gh"), {3, 7}, rowCells(3, {7, 6, 5, 4, 3, 2, 1, 0}),
+        {"row thunder at the right edge",
+         BoardLayout().put(3, 7, "Gh"),
+         {3, 7},
+         rowCells(3, {7, 6, 5, 4, 3, 2, 1, 0}),
          {"thunder1"}},
-        {"row thunder inside the row", BoardLayout().put(6, 4, "Ah"), {6, 4}, rowCells(6, {4, 3, 2, 1, 0, 5, 6, 7}),
+        {"row thunder inside the row",
+         BoardLayout().put(6, 4, "Ah"),
+         {6, 4},
+         rowCells(6, {4, 3, 2, 1, 0, 5, 6, 7}),
          {"thunder1"}},
-        {"column thunder at the top", BoardLayout().put(7, 2, "Yv"), {7, 2}, colCells(2, {7, 6, 5, 4, 3, 2, 1, 0}),
+        {"column thunder at the top",
+         BoardLayout().put(7, 2, "Yv"),
+         {7, 2},
+         colCells(2, {7, 6, 5, 4, 3, 2, 1, 0}),
          {"thunder1"}},
-        {"column thunder at the bottom", BoardLayout().put(0, 5, "Vv"), {0, 5}, colCells(5, {0, 1, 2, 3, 4, 5, 6, 7}),
+        {"column thunder at the bottom",
+         BoardLayout().put(0, 5, "Vv"),
+         {0, 5},
+         colCells(5, {0, 1, 2, 3, 4, 5, 6, 7}),
          {"thunder1"}},
-        {"column thunder inside the column", BoardLayout().put(2, 6, "Wv"), {2, 6}, colCells(6, {2, 1, 0, 3, 4, 5, 6, 7}),
+        {"column thunder inside the column",
+         BoardLayout().put(2, 6, "Wv"),
+         {2, 6},
+         colCells(6, {2, 1, 0, 3, 4, 5, 6, 7}),
          {"thunder1"}},
-        {"bomb in the bottom left corner", BoardLayout().put(0, 0, "Bb"), {0, 0}, {{0, 0}, {0, 1}, {1, 0}, {1, 1}},
+        {"bomb in the bottom left corner",
+         BoardLayout().put(0, 0, "Bb"),
+         {0, 0},
+         {{0, 0}, {0, 1}, {1, 0}, {1, 1}},
          {"bomb"}},
-        {"bomb in the top right corner", BoardLayout().put(7, 7, "Bb"), {7, 7}, {{7, 7}, {6, 6}, {6, 7}, {7, 6}},
+        {"bomb in the top right corner",
+         BoardLayout().put(7, 7, "Bb"),
+         {7, 7},
+         {{7, 7}, {6, 6}, {6, 7}, {7, 6}},
          {"bomb"}},
-        {"bomb on the bottom edge", BoardLayout().put(0, 3, "Db"), {0, 3},
-         {{0, 3}, {0, 2}, {0, 4}, {1, 2}, {1, 3}, {1, 4}}, {"bomb"}},
-        {"bomb on the left edge", BoardLayout().put(4, 0, "Db"), {4, 0},
-         {{4, 0}, {3, 0}, {3, 1}, {4, 1}, {5, 0}, {5, 1}}, {"bomb"}},
-        {"bomb inside the board", BoardLayout().put(4, 4, "Gb"), {4, 4},
-         {{4, 4}, {3, 3}, {3, 4}, {3, 5}, {4, 3}, {4, 5}, {5, 3}, {5, 4}, {5, 5}}, {"bomb"}},
+        {"bomb on the bottom edge",
+         BoardLayout().put(0, 3, "Db"),
+         {0, 3},
+         {{0, 3}, {0, 2}, {0, 4}, {1, 2}, {1, 3}, {1, 4}},
+         {"bomb"}},
+        {"bomb on the left edge",
+         BoardLayout().put(4, 0, "Db"),
+         {4, 0},
+         {{4, 0}, {3, 0}, {3, 1}, {4, 1}, {5, 0}, {5, 1}},
+         {"bomb"}},
+        {"bomb inside the board",
+         BoardLayout().put(4, 4, "Gb"),
+         {4, 4},
+         {{4, 4}, {3, 3}, {3, 4}, {3, 5}, {4, 3}, {4, 5}, {5, 3}, {5, 4}, {5, 5}},
+         {"bomb"}},
         // The bomb's block goes as soon as the row's scan reaches it, before the scan goes on.
-        {"row thunder reaching a bomb", BoardLayout().put(3, 0, "Gh").put(3, 3, "Ab"), {3, 0},
+        {"row thunder reaching a bomb",
+         BoardLayout().put(3, 0, "Gh").put(3, 3, "Ab"),
+         {3, 0},
          joined({rowCells(3, {0, 1, 2, 3}), rowCells(2, {2, 3, 4}), rowCells(3, {4}), rowCells(4, {2, 3, 4}),
                  rowCells(3, {5, 6, 7})}),
          {"bomb", "thunder1"}},
-        {"column thunder reaching a row thunder", BoardLayout().put(5, 2, "Yv").put(2, 2, "Ah"), {5, 2},
+        {"column thunder reaching a row thunder",
+         BoardLayout().put(5, 2, "Yv").put(2, 2, "Ah"),
+         {5, 2},
          joined({colCells(2, {5, 4, 3, 2}), rowCells(2, {1, 0, 3, 4, 5, 6, 7}), colCells(2, {1, 0, 6, 7})}),
          {"thunder1", "thunder1"}},
-        {"bomb reaching a column thunder on the edge", BoardLayout().put(1, 1, "Wb").put(2, 0, "Bv"), {1, 1},
-         joined({{{1, 1}, {0, 0}, {0, 1}, {0, 2}, {1, 0}, {1, 2}}, colCells(0, {2, 3, 4, 5, 6, 7}), {{2, 1}, {2, 2}}}),
+        {"bomb reaching a column thunder on the edge",
+         BoardLayout().put(1, 1, "Wb").put(2, 0, "Bv"),
+         {1, 1},
+         joined({{{1, 1}, {0, 0}, {0, 1}, {0, 2}, {1, 0}, {1, 2}},
+                 colCells(0, {2, 3, 4, 5, 6, 7}),
+                 {{2, 1}, {2, 2}}}),
          {"thunder1", "bomb"}},
     };
 }
@@ -136,10 +178,18 @@ TEST_F(DestructionTest, BlastsShowTheirBeamFlashOrExplosionForTheirFrames) {
     };
     const engine::Vec2 jewelPlace(cellX(3), cellY(5));
     const std::vector<EffectCase> cases = {
-        {"row thunder", "Gh", {"anim_thunder_1.png", "anim_thunder_point_1.png"}, {{320, cellY(5)}, jewelPlace},
-         {0, 0}, 29},
-        {"column thunder", "Gv", {"anim_thunder_1.png", "anim_thunder_point_1.png"}, {{cellX(3), 440}, jewelPlace},
-         {90, 0}, 29},
+        {"row thunder",
+         "Gh",
+         {"anim_thunder_1.png", "anim_thunder_point_1.png"},
+         {{320, cellY(5)}, jewelPlace},
+         {0, 0},
+         29},
+        {"column thunder",
+         "Gv",
+         {"anim_thunder_1.png", "anim_thunder_point_1.png"},
+         {{cellX(3), 440}, jewelPlace},
+         {90, 0},
+         29},
         {"bomb", "Gb", {"anim_bomb_1.png"}, {jewelPlace}, {0}, 34},
     };
     for (const EffectCase& effect : cases) {
@@ -153,8 +203,10 @@ TEST_F(DestructionTest, BlastsShowTheirBeamFlashOrExplosionForTheirFrames) {
         for (engine::Node* node : scene->boardLayer->getChildren()) {
             auto* sprite = dynamic_cast<engine::Sprite*>(node);
             if (sprite == nullptr || dynamic_cast<Jewel*>(node) != nullptr) continue;
-            for (const char* picture : {"anim_thunder_1.png", "anim_thunder_point_1.png", "anim_bomb_1.png"}) {
-                if (sprite->isFrameDisplayed(engine::SpriteFrameCache::shared().getSpriteFrameByName(picture))) {
+            for (const char* picture :
+                 {"anim_thunder_1.png", "anim_thunder_point_1.png", "anim_bomb_1.png"}) {
+                if (sprite->isFrameDisplayed(
+                        engine::SpriteFrameCache::shared().getSpriteFrameByName(picture))) {
                     effects.emplace_back(sprite);
                     shown.push_back(picture);
                 }
@@ -168,9 +220,11 @@ TEST_F(DestructionTest, BlastsShowTheirBeamFlashOrExplosionForTheirFrames) {
         }
 
         step(effect.frames - 1);
-        for (const auto& sprite : effects) EXPECT_NE(sprite->getParent(), nullptr) << "gone before its last picture";
+        for (const auto& sprite : effects)
+            EXPECT_NE(sprite->getParent(), nullptr) << "gone before its last picture";
         step(1);
-        for (const auto& sprite : effects) EXPECT_EQ(sprite->getParent(), nullptr) << "still there after its last picture";
+        for (const auto& sprite : effects)
+            EXPECT_EQ(sprite->getParent(), nullptr) << "still there after its last picture";
         director().reset();
     }
 }
@@ -208,9 +262,10 @@ TEST_F(DestructionTest, PointsCountTheTagTheCascadeStepAndDoubleScore) {
 
 TEST_F(DestructionTest, TheLabelFloatsInTheJewelsColourAndGoesAfterItsSequence) {
     const std::vector<std::pair<std::string, std::string>> fonts = {
-        {"R", "score_red.fnt"},        {"G", "score_green.fnt"}, {"A", "score_aqua.fnt"},
-        {"Y", "score_yellow.fnt"},     {"V", "score_violet.fnt"}, {"W", "score_white.fnt"},
-        {"B", "score_blue.fnt"},       {"D", "score_dark_yellow.fnt"},
+        {"R", "score_red.fnt"},    {"G", "score_green.fnt"},
+        {"A", "score_aqua.fnt"},   {"Y", "score_yellow.fnt"},
+        {"V", "score_violet.fnt"}, {"W", "score_white.fnt"},
+        {"B", "score_blue.fnt"},   {"D", "score_dark_yellow.fnt"},
         {"M", "score_red.fnt"},  // the multicolour jewel has no colour word of its own
     };
     for (const auto& [tokenText, font] : fonts) {
@@ -262,9 +317,9 @@ TEST_F(DestructionTest, TheJewelVanishesWithASparkleAndItsCellIsEmptyAtOnce) {
     EXPECT_EQ(jewelNodes(*scene), 63);
 
     // Seven frames of 0.05 s.
-    const std::vector<std::string> sparkleFrames = {"jewel_remove_1.png", "jewel_remove_2.png", "jewel_remove_3.png",
-                                                    "jewel_remove_4.png", "jewel_remove_5.png", "jewel_remove_6.png",
-                                                    "jewel_remove_7.png"};
+    const std::vector<std::string> sparkleFrames = {
+        "jewel_remove_1.png", "jewel_remove_2.png", "jewel_remove_3.png", "jewel_remove_4.png",
+        "jewel_remove_5.png", "jewel_remove_6.png", "jewel_remove_7.png"};
     step(15);
     EXPECT_EQ(spritesShowing(*scene, sparkleFrames).size(), 1u);
     step(1);
@@ -380,7 +435,8 @@ TEST_F(DestructionTest, ArcadeCellBackgroundsWearDownOneLayerPerJewel) {
     setCell(2, 4, 0);
     const engine::RefPtr<engine::Sprite> strong(scene->cellBgs[2][2]);
     const engine::RefPtr<engine::Sprite> weak(scene->cellBgs[2][3]);
-    const int cellsBefore = static_cast<int>(spritesShowing(*scene, {"cell_bg1.png", "cell_bg2.png", "cell_bg3.png"}).size());
+    const int cellsBefore =
+        static_cast<int>(spritesShowing(*scene, {"cell_bg1.png", "cell_bg2.png", "cell_bg3.png"}).size());
 
     destroyAt(2, 2);
     destroyAt(2, 3);
@@ -407,8 +463,9 @@ TEST_F(DestructionTest, ArcadeCellBackgroundsWearDownOneLayerPerJewel) {
     EXPECT_TRUE(worn->isVisible());
     EXPECT_EQ(strong->getParent(), nullptr);
     EXPECT_EQ(weak->getParent(), nullptr);
-    EXPECT_EQ(static_cast<int>(spritesShowing(*scene, {"cell_bg1.png", "cell_bg2.png", "cell_bg3.png"}).size()),
-              cellsBefore - 1);
+    EXPECT_EQ(
+        static_cast<int>(spritesShowing(*scene, {"cell_bg1.png", "cell_bg2.png", "cell_bg3.png"}).size()),
+        cellsBefore - 1);
 }
 
 TEST_F(DestructionTest, OutsideArcadeTheCellBackgroundsAreNeverTouched) {

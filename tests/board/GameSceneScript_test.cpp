@@ -1,9 +1,8 @@
 // The game scene's side of the launcher: the `game` dump, where a cell is on screen, and set-board.
 
+#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 #include "app/Modes.h"
 #include "engine/render/Sprite.h"
@@ -53,7 +52,8 @@ TEST_F(GameSceneScriptTest, TheDumpCarriesTheScenesState) {
     EXPECT_EQ(game["arcadeTotalTime"], 180);
     EXPECT_EQ(game["arcadeTimeLeft"], 180.0);
     EXPECT_EQ(game["timeAttackDrainRate"], 0);
-    EXPECT_EQ(game["charges"], (nlohmann::json{{"doubleScore", 1}, {"hint", 2}, {"transform", 3}, {"removeColor", 4}}));
+    EXPECT_EQ(game["charges"],
+              (nlohmann::json{{"doubleScore", 1}, {"hint", 2}, {"transform", 3}, {"removeColor", 4}}));
     EXPECT_EQ(game["isDoubleScore"], true);
     EXPECT_EQ(game["isHintActive"], false);
     EXPECT_EQ(game["hints"], 2);
@@ -131,8 +131,10 @@ TEST_F(GameSceneScriptTest, CellCentresAreWhereATapFindsTheirJewel) {
         const char* name;
         engine::Size frame;
     };
-    for (const Case& c : std::vector<Case>{{"640x960", {640, 960}}, {"720x1280", {720, 1280}},
-                                           {"768x1024 tablet", {768, 1024}}, {"480x640 tablet", {480, 640}},
+    for (const Case& c : std::vector<Case>{{"640x960", {640, 960}},
+                                           {"720x1280", {720, 1280}},
+                                           {"768x1024 tablet", {768, 1024}},
+                                           {"480x640 tablet", {480, 640}},
                                            {"1080x2400", {1080, 2400}}}) {
         SCOPED_TRACE(c.name);
         director().reset();

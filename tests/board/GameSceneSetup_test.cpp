@@ -2,10 +2,9 @@
 // the listeners, achievements, music and banner, and Arcade's cell backgrounds.
 
 #include <algorithm>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 #include "app/Globals.h"
 #include "app/Modes.h"
@@ -213,12 +212,13 @@ TEST_F(GameSceneSetupTest, TheInterfaceStandsWhereItsTableSays) {
     }
     EXPECT_TRUE(showsFrame(scene->selectedSquare, "jewel_selected.png"));
     EXPECT_FALSE(scene->selectedSquare->isVisible());
-    for (engine::Sprite* active : {scene->doubleScoreActiveIcon, scene->hintActiveIcon, scene->transformActiveIcon,
-                                   scene->removeColorActiveIcon}) {
+    for (engine::Sprite* active : {scene->doubleScoreActiveIcon, scene->hintActiveIcon,
+                                   scene->transformActiveIcon, scene->removeColorActiveIcon}) {
         ASSERT_NE(active, nullptr);
         EXPECT_FALSE(active->isVisible());
     }
-    for (engine::Sprite* icon : {scene->doubleScoreIcon, scene->hintIcon, scene->transformIcon, scene->removeColorIcon}) {
+    for (engine::Sprite* icon :
+         {scene->doubleScoreIcon, scene->hintIcon, scene->transformIcon, scene->removeColorIcon}) {
         ASSERT_NE(icon, nullptr);
         EXPECT_TRUE(icon->isVisible());
     }
@@ -248,10 +248,11 @@ TEST_F(GameSceneSetupTest, TheInterfaceStandsWhereItsTableSays) {
     EXPECT_TRUE(scene->hints->empty());
     EXPECT_FALSE(scene->hasCellBgs);
 
-    const auto boards = std::count_if(layer->getChildren().begin(), layer->getChildren().end(), [](engine::Node* n) {
-        return showsPicture(dynamic_cast<engine::Sprite*>(n), "game_board.png") && n->getPosition() == engine::Vec2(320, 440) &&
-               n->getLocalZOrder() == 0;
-    });
+    const auto boards =
+        std::count_if(layer->getChildren().begin(), layer->getChildren().end(), [](engine::Node* n) {
+            return showsPicture(dynamic_cast<engine::Sprite*>(n), "game_board.png") &&
+                   n->getPosition() == engine::Vec2(320, 440) && n->getLocalZOrder() == 0;
+        });
     EXPECT_EQ(boards, 1);
 }
 
@@ -332,7 +333,8 @@ TEST_F(GameSceneSetupTest, EveryLevelStartedCountsForTheGamesAndTheModesAchievem
         director().reset();
         HostBridge::clearJournal();
         ASSERT_NE(startGameWithoutWaiting(c.mode), nullptr);
-        EXPECT_EQ(increasedAchievements(), (std::vector<std::string>{ACH_26.value(), c.achievement->value()}));
+        EXPECT_EQ(increasedAchievements(),
+                  (std::vector<std::string>{ACH_26.value(), c.achievement->value()}));
         EXPECT_EQ(callsTo("showBannerAd"), 1);
     }
     EXPECT_NE(ACH_26.value(), ACH_22.value());
@@ -387,12 +389,14 @@ TEST_F(GameSceneSetupTest, ArcadeLevelOneHasTwentyFourSingleBackgroundsInADiamon
     ASSERT_TRUE(scene->hasCellBgs);
     nlohmann::json dump;
     scene->addToStateDump(dump);
-    EXPECT_EQ(dump["game"]["cellBgs"], nlohmann::json::array({"00000000", "00011000", "00111100", "01111110",
-                                                              "01111110", "00111100", "00011000", "00000000"}));
+    EXPECT_EQ(dump["game"]["cellBgs"],
+              nlohmann::json::array({"00000000", "00011000", "00111100", "01111110", "01111110", "00111100",
+                                     "00011000", "00000000"}));
     int count = 0;
     for (int row = 0; row < kBoardSize; ++row) {
         for (int col = 0; col < kBoardSize; ++col) {
-            engine::Sprite* cell = scene->cellBgs[static_cast<std::size_t>(row)][static_cast<std::size_t>(col)];
+            engine::Sprite* cell =
+                scene->cellBgs[static_cast<std::size_t>(row)][static_cast<std::size_t>(col)];
             if (cell == nullptr) continue;
             ++count;
             EXPECT_EQ(cell->getTag(), 1);
@@ -414,7 +418,8 @@ TEST_F(GameSceneSetupTest, ArcadeLevelsAboveSixteenReuseTheSixteenthLayout) {
                                               "33211233", "33322333", "33333333", "33333333"};
     const std::vector<Case> cases = {
         {7, {"00011000", "00111100", "01111110", "11222211", "11222211", "11111111", "02200220", "02200220"}},
-        {14, {"00233321", "02003332", "20003333", "30033333", "33333003", "33330002", "23330020", "12333200"}},
+        {14,
+         {"00233321", "02003332", "20003333", "30033333", "33333003", "33330002", "23330020", "12333200"}},
         {16, sixteen},
         {20, sixteen},
     };

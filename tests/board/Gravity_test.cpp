@@ -2,11 +2,10 @@
 // takes its next step, how a settled move is praised and which achievements it unlocks.
 
 #include <cmath>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <utility>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 #include "tests/support/BoardChainTest.h"
 
@@ -55,12 +54,13 @@ TEST_F(GravityTest, JewelsFallByTheirGapAndTheLongestColumnSetsTheTime) {
     const std::vector<ShiftCase> cases = {
         {"a full board", {}, {}, 0.15f},
         {"one hole at the bottom", {{0, 2}}, {{1, 0}, {2, 1}, {3, 2}, {4, 3}, {5, 4}, {6, 5}, {7, 6}}, 0.21f},
-        {"holes apart", {{1, 2}, {4, 2}, {5, 2}},
-         {{2, 1}, {3, 2}, {6, 3}, {7, 4}}, 0.33f},
+        {"holes apart", {{1, 2}, {4, 2}, {5, 2}}, {{2, 1}, {3, 2}, {6, 3}, {7, 4}}, 0.33f},
         // Empty cells at the top move nothing but still count in the time.
         {"holes at the top only", {{7, 2}, {6, 2}}, {}, 0.27f},
         {"a whole column", {{0, 2}, {1, 2}, {2, 2}, {3, 2}, {4, 2}, {5, 2}, {6, 2}, {7, 2}}, {}, 0.63f},
-        {"the longest gap in another column", {{3, 2}, {0, 6}, {1, 6}, {2, 6}}, {{4, 3}, {5, 4}, {6, 5}, {7, 6}},
+        {"the longest gap in another column",
+         {{3, 2}, {0, 6}, {1, 6}, {2, 6}},
+         {{4, 3}, {5, 4}, {6, 5}, {7, 6}},
          0.33f},
     };
     for (const ShiftCase& shift : cases) {
@@ -179,8 +179,10 @@ TEST_F(GravityTest, TheRefillIsCheckedWhenTheLastJewelIsHome) {
         double wait;
     };
     const std::vector<WaitCase> cases = {
-        {"one hole in the bottom row", {{0, 0}}, 0.42},                     // falls 0.21, drop into row 7 0.42
-        {"a whole column", {{0, 7}, {1, 7}, {2, 7}, {3, 7}, {4, 7}, {5, 7}, {6, 7}, {7, 7}}, 0.63},  // falls win
+        {"one hole in the bottom row", {{0, 0}}, 0.42},  // falls 0.21, drop into row 7 0.42
+        {"a whole column",
+         {{0, 7}, {1, 7}, {2, 7}, {3, 7}, {4, 7}, {5, 7}, {6, 7}, {7, 7}},
+         0.63},  // falls win
     };
     for (const WaitCase& wait : cases) {
         SCOPED_TRACE(wait.name);
@@ -313,7 +315,8 @@ TEST_F(GravityTest, ThePraisePictureRisesFadesAndGoes) {
     scene->checkBoardAfterFillCompleted();
     engine::Sprite* praise = nullptr;
     for (engine::Node* node : scene->boardLayer->getChildren()) {
-        if (node->getLocalZOrder() == 4 && dynamic_cast<engine::Sprite*>(node)) praise = static_cast<engine::Sprite*>(node);
+        if (node->getLocalZOrder() == 4 && dynamic_cast<engine::Sprite*>(node))
+            praise = static_cast<engine::Sprite*>(node);
     }
     ASSERT_NE(praise, nullptr);
     const engine::RefPtr<engine::Sprite> held(praise);

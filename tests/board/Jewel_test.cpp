@@ -80,8 +80,8 @@ TEST_F(JewelTest, CellGeometryPutsRowZeroAtTheBottomAndColumnZeroAtTheLeft) {
         int row, col;
         float x, y;
     };
-    for (const Case& c : std::vector<Case>{{0, 0, 68, 186}, {7, 7, 572, 690}, {0, 7, 572, 186}, {7, 0, 68, 690},
-                                           {3, 5, 428, 402}}) {
+    for (const Case& c : std::vector<Case>{
+             {0, 0, 68, 186}, {7, 7, 572, 690}, {0, 7, 572, 186}, {7, 0, 68, 690}, {3, 5, 428, 402}}) {
         Jewel* jewel = Jewel::initJewel(JEWEL_GREEN, SPECIAL_NONE, c.row, c.col);
         ASSERT_NE(jewel, nullptr);
         EXPECT_EQ(jewel->row, c.row);

@@ -12,7 +12,9 @@ struct Cell {
     bool operator==(const Cell&) const = default;
 };
 
-std::ostream& operator<<(std::ostream& out, const Cell& cell) { return out << "(" << cell.row << "," << cell.col << ")"; }
+std::ostream& operator<<(std::ostream& out, const Cell& cell) {
+    return out << "(" << cell.row << "," << cell.col << ")";
+}
 
 class MatchDetectionTest : public BoardFixture {
 protected:
@@ -30,8 +32,12 @@ protected:
         return cells;
     }
 
-    std::vector<Cell> rowList(int row, int col) const { return cellsOf(game()->getSameNeighboursOnRow(jewelAt(row, col))); }
-    std::vector<Cell> colList(int row, int col) const { return cellsOf(game()->getSameNeighboursOnCol(jewelAt(row, col))); }
+    std::vector<Cell> rowList(int row, int col) const {
+        return cellsOf(game()->getSameNeighboursOnRow(jewelAt(row, col)));
+    }
+    std::vector<Cell> colList(int row, int col) const {
+        return cellsOf(game()->getSameNeighboursOnCol(jewelAt(row, col)));
+    }
     bool matches(int row, int col) const { return game()->checkMatchByJewel(jewelAt(row, col)); }
 };
 
@@ -71,7 +77,11 @@ TEST_F(MatchDetectionTest, AMulticolourJewelNeverExtendsALine) {
     const std::vector<Case> cases = {
         {"two reds then the multicolour", {"R", "R", "M"}, {3, 0}, {{3, 0}, {3, 1}}, false},
         {"the multicolour then two reds", {"M", "R", "R"}, {3, 2}, {{3, 2}, {3, 1}}, false},
-        {"a red between the multicolour and two reds", {"M", "R", "R", "R"}, {3, 1}, {{3, 1}, {3, 2}, {3, 3}}, true},
+        {"a red between the multicolour and two reds",
+         {"M", "R", "R", "R"},
+         {3, 1},
+         {{3, 1}, {3, 2}, {3, 3}},
+         true},
         {"the multicolour itself among reds", {"R", "M", "R"}, {3, 1}, {{3, 1}}, false},
         {"three multicolour jewels", {"M", "M", "M"}, {3, 1}, {{3, 1}}, false},
     };
@@ -90,7 +100,10 @@ TEST_F(MatchDetectionTest, MulticolourJewelsInAColumnMatchNothing) {
 }
 
 TEST_F(MatchDetectionTest, WalksStopAtTheBoardsEdgesAndAtEmptyCells) {
-    setBoard(BoardSketch().setRow(7, 0, {"B", "B", "B"}).setRow(0, 5, {"Y", "Y", "Y"}).setRow(4, 2, {"V", ".", "V", "V"}));
+    setBoard(BoardSketch()
+                 .setRow(7, 0, {"B", "B", "B"})
+                 .setRow(0, 5, {"Y", "Y", "Y"})
+                 .setRow(4, 2, {"V", ".", "V", "V"}));
     EXPECT_EQ(rowList(7, 0), (std::vector<Cell>{{7, 0}, {7, 1}, {7, 2}}));
     EXPECT_EQ(colList(7, 0).size(), 1u);
     EXPECT_EQ(rowList(0, 7), (std::vector<Cell>{{0, 7}, {0, 6}, {0, 5}}));
@@ -117,9 +130,9 @@ TEST_F(MatchDetectionTest, SpecialPairsAreAMulticolourWithAnythingOrTwoSpecials)
         bool special;
     };
     const std::vector<Case> cases = {
-        {"M", "G", true},   {"G", "M", true},   {"M", "M", true},   {"M", "Rb", true}, {"Rh", "M", true},
-        {"Rh", "Gv", true}, {"Rb", "Gb", true}, {"Rh", "Gb", true}, {"Rb", "G", false}, {"G", "Rh", false},
-        {"R", "G", false},
+        {"M", "G", true},   {"G", "M", true},   {"M", "M", true},   {"M", "Rb", true},
+        {"Rh", "M", true},  {"Rh", "Gv", true}, {"Rb", "Gb", true}, {"Rh", "Gb", true},
+        {"Rb", "G", false}, {"G", "Rh", false}, {"R", "G", false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.a) + " with " + c.b);

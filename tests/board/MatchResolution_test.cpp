@@ -29,26 +29,80 @@ struct ShapeCase {
 
 std::vector<ShapeCase> shapeCases() {
     return {
-        {"horizontal three", BoardLayout().row(0, 0, "R R G R"), {0, 3, 0, 2}, {0, 2}, ".",
-         {{0, 0}, {0, 1}}, {{{0, 3}, "G"}}, 30, "match_3"},
-        {"vertical three", BoardLayout().column(0, 5, "R R G R"), {3, 5, 2, 5}, {2, 5}, ".",
-         {{0, 5}, {1, 5}}, {{{3, 5}, "G"}}, 30, "match_3"},
+        {"horizontal three",
+         BoardLayout().row(0, 0, "R R G R"),
+         {0, 3, 0, 2},
+         {0, 2},
+         ".",
+         {{0, 0}, {0, 1}},
+         {{{0, 3}, "G"}},
+         30,
+         "match_3"},
+        {"vertical three",
+         BoardLayout().column(0, 5, "R R G R"),
+         {3, 5, 2, 5},
+         {2, 5},
+         ".",
+         {{0, 5}, {1, 5}},
+         {{{3, 5}, "G"}},
+         30,
+         "match_3"},
         // The vertical pair through the moved jewel stays: only the row of four counts.
-        {"horizontal four with a vertical pair", BoardLayout().row(1, 0, "R R G R").put(2, 2, "R").put(0, 2, "R"),
-         {2, 2, 1, 2}, {1, 2}, "Rv", {{1, 0}, {1, 1}, {1, 3}}, {{{0, 2}, "R"}, {{2, 2}, "G"}}, 40,
+        {"horizontal four with a vertical pair",
+         BoardLayout().row(1, 0, "R R G R").put(2, 2, "R").put(0, 2, "R"),
+         {2, 2, 1, 2},
+         {1, 2},
+         "Rv",
+         {{1, 0}, {1, 1}, {1, 3}},
+         {{{0, 2}, "R"}, {{2, 2}, "G"}},
+         40,
          "special_jewel_appear"},
-        {"vertical four", BoardLayout().column(3, 6, "R G R R").put(4, 5, "R"), {4, 5, 4, 6}, {4, 6}, "Rh",
-         {{3, 6}, {5, 6}, {6, 6}}, {{{4, 5}, "G"}}, 40, "special_jewel_appear"},
-        {"horizontal five", BoardLayout().row(5, 0, "R R V R R").put(6, 2, "R"), {6, 2, 5, 2}, {5, 2}, "M",
-         {{5, 0}, {5, 1}, {5, 3}, {5, 4}}, {{{6, 2}, "V"}}, 50, "special_jewel_appear"},
-        {"vertical five", BoardLayout().column(2, 1, "R R Y R R").put(4, 0, "R"), {4, 0, 4, 1}, {4, 1}, "M",
-         {{2, 1}, {3, 1}, {5, 1}, {6, 1}}, {{{4, 0}, "Y"}}, 50, "special_jewel_appear"},
+        {"vertical four",
+         BoardLayout().column(3, 6, "R G R R").put(4, 5, "R"),
+         {4, 5, 4, 6},
+         {4, 6},
+         "Rh",
+         {{3, 6}, {5, 6}, {6, 6}},
+         {{{4, 5}, "G"}},
+         40,
+         "special_jewel_appear"},
+        {"horizontal five",
+         BoardLayout().row(5, 0, "R R V R R").put(6, 2, "R"),
+         {6, 2, 5, 2},
+         {5, 2},
+         "M",
+         {{5, 0}, {5, 1}, {5, 3}, {5, 4}},
+         {{{6, 2}, "V"}},
+         50,
+         "special_jewel_appear"},
+        {"vertical five",
+         BoardLayout().column(2, 1, "R R Y R R").put(4, 0, "R"),
+         {4, 0, 4, 1},
+         {4, 1},
+         "M",
+         {{2, 1}, {3, 1}, {5, 1}, {6, 1}},
+         {{{4, 0}, "Y"}},
+         50,
+         "special_jewel_appear"},
         // Two lines of three meeting at the moved jewel: one bomb there, no "match_3".
-        {"L cornered at the moved jewel", BoardLayout().row(2, 0, "R R G R").column(3, 2, "R R"), {2, 3, 2, 2},
-         {2, 2}, "Rb", {{2, 0}, {2, 1}, {3, 2}, {4, 2}}, {{{2, 3}, "G"}}, 40, "special_jewel_appear"},
+        {"L cornered at the moved jewel",
+         BoardLayout().row(2, 0, "R R G R").column(3, 2, "R R"),
+         {2, 3, 2, 2},
+         {2, 2},
+         "Rb",
+         {{2, 0}, {2, 1}, {3, 2}, {4, 2}},
+         {{{2, 3}, "G"}},
+         40,
+         "special_jewel_appear"},
         // A row of five crossed by a column of three at the moved jewel is a crossing, not a line of five.
-        {"row of five crossed at the moved jewel", BoardLayout().row(4, 1, "R R G R R").column(5, 3, "R R").put(3, 3, "R"),
-         {3, 3, 4, 3}, {4, 3}, "Rb", {{4, 1}, {4, 2}, {4, 4}, {4, 5}, {5, 3}, {6, 3}}, {{{3, 3}, "G"}}, 40,
+        {"row of five crossed at the moved jewel",
+         BoardLayout().row(4, 1, "R R G R R").column(5, 3, "R R").put(3, 3, "R"),
+         {3, 3, 4, 3},
+         {4, 3},
+         "Rb",
+         {{4, 1}, {4, 2}, {4, 4}, {4, 5}, {5, 3}, {6, 3}},
+         {{{3, 3}, "G"}},
+         40,
          "special_jewel_appear"},
     };
 }
@@ -67,7 +121,8 @@ TEST_F(MatchResolutionTest, EachShapeScoresItsTagAndLeavesItsJewel) {
         for (const auto& [cell, kept] : shape.kept) EXPECT_EQ(token(cell.first, cell.second), kept);
 
         const int gone = static_cast<int>(shape.emptied.size()) + 1;
-        EXPECT_EQ(labelTexts(*scene), std::vector<std::string>(static_cast<std::size_t>(gone), std::to_string(shape.tag)));
+        EXPECT_EQ(labelTexts(*scene),
+                  std::vector<std::string>(static_cast<std::size_t>(gone), std::to_string(shape.tag)));
         EXPECT_EQ(scene->moveScore, gone * shape.tag);
         EXPECT_EQ(scene->score, gone * shape.tag);
         EXPECT_EQ(scene->comboCount, 0);
@@ -79,7 +134,8 @@ TEST_F(MatchResolutionTest, EachShapeScoresItsTagAndLeavesItsJewel) {
             ASSERT_NE(born, nullptr);
             EXPECT_EQ(born->getParent(), scene->boardLayer);
             EXPECT_EQ(born->getLocalZOrder(), 2);
-            EXPECT_EQ(born->getPosition(), engine::Vec2(cellX(shape.newCell.second), cellY(shape.newCell.first)));
+            EXPECT_EQ(born->getPosition(),
+                      engine::Vec2(cellX(shape.newCell.second), cellY(shape.newCell.first)));
             EXPECT_EQ(born->getOpacity(), 255) << "the new jewel was caught by its own line";
         }
         for (engine::LabelBMFont* label : scoreLabels(*scene)) EXPECT_TRUE(usesFont(*label, "score_red.fnt"));
@@ -118,7 +174,8 @@ TEST_F(MatchResolutionTest, ResolvingTheSamePivotAgainDoesNothing) {
     // The line's jewels are still in their vanishing animation.
     std::vector<Jewel*> vanishing;
     for (engine::Node* node : scene->boardLayer->getChildren()) {
-        if (auto* jewel = dynamic_cast<Jewel*>(node); jewel && !scene->isOnBoard(jewel)) vanishing.push_back(jewel);
+        if (auto* jewel = dynamic_cast<Jewel*>(node); jewel && !scene->isOnBoard(jewel))
+            vanishing.push_back(jewel);
     }
     ASSERT_EQ(vanishing.size(), 3u);
     for (Jewel* jewel : vanishing) scene->processingForNormalMatched(jewel);
@@ -140,13 +197,21 @@ struct CrossingCase {
 
 TEST_F(MatchResolutionTest, CrossingsMetAwayFromTheirCornerPutTheBombAtTheCorner) {
     const std::vector<CrossingCase> cases = {
-        {"T with its stem hanging below the row", BoardLayout().row(4, 1, "R R R").column(2, 2, "R R"), {4, 2},
+        {"T with its stem hanging below the row",
+         BoardLayout().row(4, 1, "R R R").column(2, 2, "R R"),
+         {4, 2},
          {{2, 2}, {3, 2}, {4, 1}, {4, 3}}},
-        {"T with its stem standing on the row", BoardLayout().row(2, 1, "R R R").column(3, 2, "R R"), {2, 2},
+        {"T with its stem standing on the row",
+         BoardLayout().row(2, 1, "R R R").column(3, 2, "R R"),
+         {2, 2},
          {{2, 1}, {2, 3}, {3, 2}, {4, 2}}},
-        {"L cornered at the row's far end", BoardLayout().row(2, 1, "R R R").column(3, 3, "R R"), {2, 3},
+        {"L cornered at the row's far end",
+         BoardLayout().row(2, 1, "R R R").column(3, 3, "R R"),
+         {2, 3},
          {{2, 1}, {2, 2}, {3, 3}, {4, 3}}},
-        {"L cornered at the column's top", BoardLayout().column(1, 5, "R R R").row(3, 6, "R R"), {3, 5},
+        {"L cornered at the column's top",
+         BoardLayout().column(1, 5, "R R R").row(3, 6, "R R"),
+         {3, 5},
          {{1, 5}, {2, 5}, {3, 6}, {3, 7}}},
     };
     for (const CrossingCase& crossing : cases) {

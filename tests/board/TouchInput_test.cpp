@@ -22,7 +22,8 @@ protected:
     [[nodiscard]] bool selected(int row, int col) const {
         const GameScene* scene = game();
         return scene->selectedJewel != nullptr && scene->selectedJewel == jewelAt(row, col) &&
-               scene->selectedSquare->isVisible() && scene->selectedSquare->getPosition() == cellCentreInLayer(row, col);
+               scene->selectedSquare->isVisible() &&
+               scene->selectedSquare->getPosition() == cellCentreInLayer(row, col);
     }
 
     static engine::Vec2 cellCentreInLayer(int row, int col) { return {cellX(col), cellY(row)}; }
@@ -206,10 +207,8 @@ TEST_F(TouchInputTest, ADragOffTheBoardOrIntoAnEmptyCellDoesNothing) {
         float dx, dy;
     };
     const std::vector<Case> cases = {
-        {"left from column 0", 4, 0, -60, 0},
-        {"right from column 7", 4, 7, 60, 0},
-        {"down from row 0", 0, 2, 0, -60},
-        {"up from row 7", 7, 2, 0, 60},
+        {"left from column 0", 4, 0, -60, 0}, {"right from column 7", 4, 7, 60, 0},
+        {"down from row 0", 0, 2, 0, -60},    {"up from row 7", 7, 2, 0, 60},
         {"into the empty cell", 5, 4, 60, 0},
     };
     quiet.set(5, 5, ".");

@@ -2,12 +2,12 @@
 // (set-board, tap-cell, swap), the `game` part of the dump, and screenshots of a freshly dealt board
 // written as build artefacts for a person to look at.
 
+#include <gtest/gtest.h>
+
 #include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
-
-#include <gtest/gtest.h>
 
 #include "tests/launcher/LauncherRun.h"
 
@@ -57,7 +57,8 @@ TEST(LauncherBoard, TheSplashHandsOverToAGameThatDealsAndDropsItsBoard) {
     EXPECT_EQ(game["selected"], nullptr);
     EXPECT_EQ(game["popup"], nullptr);
     EXPECT_EQ(game["hints"], 0);
-    EXPECT_EQ(game["charges"], (nlohmann::json{{"doubleScore", 0}, {"hint", 0}, {"transform", 0}, {"removeColor", 0}}));
+    EXPECT_EQ(game["charges"],
+              (nlohmann::json{{"doubleScore", 0}, {"hint", 0}, {"transform", 0}, {"removeColor", 0}}));
     ASSERT_EQ(game["board"].size(), 8u);
     for (const auto& row : game["board"]) {
         const std::string text = row.get<std::string>();
@@ -87,7 +88,8 @@ TEST(LauncherBoard, SetBoardReplacesTheJewelsAndTheDumpPrintsThemBottomFirst) {
 
 TEST(LauncherBoard, TapCellSelectsAndSwapRunsThereAndBack) {
     LauncherSandbox sandbox;
-    const nlohmann::json selected = sandbox.dumpAfter(std::string(kUntilPlaying) + kQuietBoard + "tap-cell 3 3\n");
+    const nlohmann::json selected =
+        sandbox.dumpAfter(std::string(kUntilPlaying) + kQuietBoard + "tap-cell 3 3\n");
     EXPECT_EQ(selected["game"]["selected"], nlohmann::json::array({3, 3}));
 
     // The swap takes 0.25 s there and 0.26 s back; in between the board holds the swapped pair.
@@ -109,8 +111,8 @@ TEST(LauncherBoard, TapCellSelectsAndSwapRunsThereAndBack) {
 TEST(LauncherBoard, ABoardThatCannotBeSetIsLoggedAndTheScriptGoesOn) {
     LauncherSandbox sandbox;
     // While the swap runs the board is not at rest.
-    const nlohmann::json busy = sandbox.dumpAfter(std::string(kUntilPlaying) + kQuietBoard + "swap 3 3 3 4\n" +
-                                                  kQuietBoard + "wait 1\n");
+    const nlohmann::json busy = sandbox.dumpAfter(std::string(kUntilPlaying) + kQuietBoard +
+                                                  "swap 3 3 3 4\n" + kQuietBoard + "wait 1\n");
     EXPECT_TRUE(logHas(busy, "set-board: the board is busy with a move")) << busy["log"].dump();
     EXPECT_EQ(busy["game"]["board"], nlohmann::json(quietRowsBottomFirst()));
 

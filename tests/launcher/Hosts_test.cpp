@@ -24,8 +24,8 @@ bool hasHostCall(const nlohmann::json& host, const std::string& method) {
 TEST(LauncherHosts, TheJavaHostTakesTheAdNetworksStart) {
     LauncherSandbox sandbox;
     sandbox.writeFile("test.script", "frames 2\ndump -\n");
-    RunResult run = sandbox.runRaw({"--headless", "--host", "jvm", "--data-dir", sandbox.dataDirectory(), "--script",
-                                    sandbox.path("test.script")},
+    RunResult run = sandbox.runRaw({"--headless", "--host", "jvm", "--data-dir", sandbox.dataDirectory(),
+                                    "--script", sandbox.path("test.script")},
                                    "", kJvmEnvironment);
 
     ASSERT_EQ(run.exitStatus, 0) << run.err;
@@ -33,7 +33,8 @@ TEST(LauncherHosts, TheJavaHostTakesTheAdNetworksStart) {
     ASSERT_FALSE(dump.is_discarded()) << run.out;
     EXPECT_TRUE(hasHostCall(dump["host"], "initAd")) << dump["host"].dump();
     bool hostless = false;
-    for (const auto& line : dump["log"]) hostless = hostless || line == "LAUNCHER: running without the Java host";
+    for (const auto& line : dump["log"])
+        hostless = hostless || line == "LAUNCHER: running without the Java host";
     EXPECT_FALSE(hostless) << dump["log"].dump();
 }
 
@@ -47,8 +48,9 @@ TEST(LauncherHosts, WithoutAHostTheCallsAreStillJournaled) {
 
 TEST(LauncherHosts, TheConfigurationFileGivesTheAdNetworkItsUnits) {
     LauncherSandbox sandbox;
-    sandbox.writeFile("accounts.json",
-                      R"({"BANNER_AD_UNIT_ID": "banner-under-test", "INTERSTITIAL_AD_UNIT_ID": "interstitial-under-test",
+    sandbox.writeFile(
+        "accounts.json",
+        R"({"BANNER_AD_UNIT_ID": "banner-under-test", "INTERSTITIAL_AD_UNIT_ID": "interstitial-under-test",
                           "AD_NETWORK_KEY": "KEYUNDERTEST"})");
     nlohmann::json dump = sandbox.dumpAfter("frames 1", {"--config", sandbox.path("accounts.json")});
 

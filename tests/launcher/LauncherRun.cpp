@@ -1,6 +1,7 @@
 #include "tests/launcher/LauncherRun.h"
 
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -8,13 +9,11 @@
 #include <cerrno>
 #include <chrono>
 #include <csignal>
-#include <thread>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
-
-#include <gtest/gtest.h>
+#include <thread>
 
 extern char** environ;
 
@@ -56,12 +55,14 @@ RunResult LauncherSandbox::runRaw(const std::vector<std::string>& arguments, con
     return run(arguments, input, environment, "");
 }
 
-RunResult LauncherSandbox::runThenTerminate(const std::vector<std::string>& arguments, const std::string& line) const {
+RunResult LauncherSandbox::runThenTerminate(const std::vector<std::string>& arguments,
+                                            const std::string& line) const {
     return run(arguments, "", {}, line);
 }
 
 RunResult LauncherSandbox::run(const std::vector<std::string>& arguments, const std::string& input,
-                               const std::vector<std::string>& environment, const std::string& terminateAfter) const {
+                               const std::vector<std::string>& environment,
+                               const std::string& terminateAfter) const {
     const std::string inPath = path(".stdin");
     const std::string outPath = path(".stdout");
     const std::string errPath = path(".stderr");
@@ -116,13 +117,14 @@ RunResult LauncherSandbox::run(const std::vector<std::string>& arguments, const 
 
 RunResult LauncherSandbox::runScript(const std::string& script, const std::vector<std::string>& extra) const {
     writeFile("test.script", script);
-    std::vector<std::string> arguments = {"--headless", "--host", "none", "--data-dir", dataDirectory(),
-                                          "--script", path("test.script")};
+    std::vector<std::string> arguments = {
+        "--headless", "--host", "none", "--data-dir", dataDirectory(), "--script", path("test.script")};
     arguments.insert(arguments.end(), extra.begin(), extra.end());
     return runRaw(arguments);
 }
 
-nlohmann::json LauncherSandbox::dumpAfter(const std::string& script, const std::vector<std::string>& extra) const {
+nlohmann::json LauncherSandbox::dumpAfter(const std::string& script,
+                                          const std::vector<std::string>& extra) const {
     RunResult run = runScript(script + "\ndump -\n", extra);
     EXPECT_EQ(run.exitStatus, 0) << run.err;
     nlohmann::json dump = nlohmann::json::parse(run.out, nullptr, false);

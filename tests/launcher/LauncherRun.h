@@ -2,10 +2,9 @@
 // Runs the built launcher as a child process in a private temporary directory (its working directory
 // and data directory) and collects its exit status and output.
 
+#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 namespace launchertest {
 
@@ -34,16 +33,20 @@ public:
                                    const std::vector<std::string>& environment = {}) const;
     // The launcher with these arguments, sent SIGTERM once its standard error shows `line` (or after a
     // minute, when it never does).
-    [[nodiscard]] RunResult runThenTerminate(const std::vector<std::string>& arguments, const std::string& line) const;
+    [[nodiscard]] RunResult runThenTerminate(const std::vector<std::string>& arguments,
+                                             const std::string& line) const;
     // The launcher headless, without a host, on this sandbox's data directory, with `script` as its
     // script file, plus the extra arguments.
-    [[nodiscard]] RunResult runScript(const std::string& script, const std::vector<std::string>& extra = {}) const;
+    [[nodiscard]] RunResult runScript(const std::string& script,
+                                      const std::vector<std::string>& extra = {}) const;
     // runScript with "dump -" appended: the parsed dump (the test fails when there is none).
-    [[nodiscard]] nlohmann::json dumpAfter(const std::string& script, const std::vector<std::string>& extra = {}) const;
+    [[nodiscard]] nlohmann::json dumpAfter(const std::string& script,
+                                           const std::vector<std::string>& extra = {}) const;
 
 private:
     [[nodiscard]] RunResult run(const std::vector<std::string>& arguments, const std::string& input,
-                                const std::vector<std::string>& environment, const std::string& terminateAfter) const;
+                                const std::vector<std::string>& environment,
+                                const std::string& terminateAfter) const;
 
     std::string directory_;
 };

@@ -61,8 +61,8 @@ TEST(LauncherOptions, HelpPrintsEveryOptionAndExitsZero) {
     launchertest::RunResult run = sandbox.runRaw({"--help"});
 
     EXPECT_EQ(run.exitStatus, 0);
-    for (const char* option : {"--size", "--headless", "--script", "--window", "--data-dir", "--assets", "--seed",
-                               "--host", "--ads", "--config", "--help"}) {
+    for (const char* option : {"--size", "--headless", "--script", "--window", "--data-dir", "--assets",
+                               "--seed", "--host", "--ads", "--config", "--help"}) {
         EXPECT_NE(run.out.find(option), std::string::npos) << option;
     }
 }

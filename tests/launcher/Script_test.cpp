@@ -1,9 +1,9 @@
 // Scripts through the built launcher: what each command does to the running game, read back from the
 // state dump, and how a malformed script is refused.
 
-#include <fstream>
-
 #include <gtest/gtest.h>
+
+#include <fstream>
 
 #include "tests/launcher/LauncherRun.h"
 
@@ -49,7 +49,8 @@ TEST_P(LauncherScriptError, NamesTheLineExitsTwoAndRunsNothing) {
     RunResult run = sandbox.runScript(std::string("dump dumped.json\n") + GetParam().script);
 
     EXPECT_EQ(run.exitStatus, 2);
-    EXPECT_NE(run.err.find("line " + std::to_string(GetParam().line + 1) + ":"), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find("line " + std::to_string(GetParam().line + 1) + ":"), std::string::npos)
+        << run.err;
     EXPECT_NE(run.err.find(GetParam().mentions), std::string::npos) << run.err;
     EXPECT_FALSE(std::ifstream(sandbox.path("dumped.json")).good()) << "the script ran before it was refused";
 }
@@ -68,8 +69,8 @@ TEST(LauncherScript, FramesAndWaitAdvanceInFramesOfOneSixtieth) {
 
 TEST(LauncherScript, TapsAndTheBackKeyTakeTheirFrames) {
     LauncherSandbox sandbox;
-    nlohmann::json dump =
-        sandbox.dumpAfter("tap 320 480\nback\ntouch down 1 1\ntouch move 2 2\ntouch up 3 3\ndrag 0 0 100 100 4");
+    nlohmann::json dump = sandbox.dumpAfter(
+        "tap 320 480\nback\ntouch down 1 1\ntouch move 2 2\ntouch up 3 3\ndrag 0 0 100 100 4");
 
     // tap 2, back 1, touch 3, drag: began, 4 moves, ended.
     EXPECT_EQ(dump["frame"], 2 + 1 + 3 + 6);
@@ -78,7 +79,8 @@ TEST(LauncherScript, TapsAndTheBackKeyTakeTheirFrames) {
 TEST(LauncherScript, SetWritesTheSettingsStoreAtOnce) {
     LauncherSandbox sandbox;
     nlohmann::json dump = sandbox.dumpAfter(
-        "set GLINTMERE_CLASSIC_SAVED_LEVEL 4\nset GLINTMERE_MUSIC_SETTING_KEY false\nset GLINTMERE_RATE_SETTING_KEY -1");
+        "set GLINTMERE_CLASSIC_SAVED_LEVEL 4\nset GLINTMERE_MUSIC_SETTING_KEY false\nset "
+        "GLINTMERE_RATE_SETTING_KEY -1");
 
     EXPECT_EQ(dump["settings"]["GLINTMERE_CLASSIC_SAVED_LEVEL"], 4);
     EXPECT_EQ(dump["settings"]["GLINTMERE_MUSIC_SETTING_KEY"], false);
@@ -111,7 +113,8 @@ TEST(LauncherScript, AKeyThatIsNotUtf8IsDumpedInsteadOfEndingTheRun) {
 
 TEST(LauncherScript, ScreenshotsArePicturesOfTheFrameSize) {
     LauncherSandbox sandbox;
-    RunResult run = sandbox.runScript("screenshot first.png\nframes 2\nscreenshot later.png\n", {"--size", "360x640"});
+    RunResult run =
+        sandbox.runScript("screenshot first.png\nframes 2\nscreenshot later.png\n", {"--size", "360x640"});
 
     ASSERT_EQ(run.exitStatus, 0) << run.err;
     EXPECT_EQ(pngSize(sandbox.readFile("first.png")), std::make_pair(360u, 640u));
@@ -147,12 +150,14 @@ TEST(LauncherScript, ACommandThatCannotWriteStopsTheScriptNamingItsLine) {
 
 TEST(LauncherScript, CommandsOfScenesStillToComeAreReportedAndTheScriptGoesOn) {
     LauncherSandbox sandbox;
-    RunResult run = sandbox.runScript(std::string("tap-cell 0 0\nswap 1 1 1 2\nset-board\n# top row first\n") +
-                                      kFullBoard + "M . Rh Gv Ab Y V W\nautoplay 0.5\ndump -\n");
+    RunResult run =
+        sandbox.runScript(std::string("tap-cell 0 0\nswap 1 1 1 2\nset-board\n# top row first\n") +
+                          kFullBoard + "M . Rh Gv Ab Y V W\nautoplay 0.5\ndump -\n");
 
     ASSERT_EQ(run.exitStatus, 0) << run.err;
-    for (const char* command : {"line 1: tap-cell: not available yet", "line 2: swap: not available yet",
-                                "line 3: set-board: not available yet", "line 13: autoplay: not available yet"}) {
+    for (const char* command :
+         {"line 1: tap-cell: not available yet", "line 2: swap: not available yet",
+          "line 3: set-board: not available yet", "line 13: autoplay: not available yet"}) {
         EXPECT_NE(run.err.find(command), std::string::npos) << command << "\n" << run.err;
     }
     nlohmann::json dump = nlohmann::json::parse(run.out, nullptr, false);
@@ -164,7 +169,8 @@ TEST(LauncherScript, TheDumpHasEveryFieldOfWhatExists) {
     LauncherSandbox sandbox;
     nlohmann::json dump = sandbox.dumpAfter("frames 1");
 
-    for (const char* field : {"frame", "time", "scene", "globals", "settings", "sound", "host", "analytics", "log"}) {
+    for (const char* field :
+         {"frame", "time", "scene", "globals", "settings", "sound", "host", "analytics", "log"}) {
         EXPECT_TRUE(dump.contains(field)) << field;
     }
     for (const char* global : {"selectedMode", "isSoundOn", "isMusicOn", "isIpad", "onStart", "adCounter",

@@ -17,11 +17,11 @@ TEST(LauncherSplash, TheFirstFramesLoadThePicturesAndPreloadTheSounds) {
     EXPECT_EQ(dump["scene"], "SplashScene");
     EXPECT_EQ(dump["splash"]["loadedCount"], 19);
     EXPECT_EQ(dump["sound"]["preloaded"],
-              nlohmann::json::array({"menu_bg.ogg", "game_bg.ogg", "bomb.ogg", "bomb2.ogg", "click.ogg", "combo.ogg",
-                                     "match_3.ogg", "no_more_match.ogg", "thunder1.ogg", "thunder2.ogg",
-                                     "special_jewel_appear.ogg", "colors.ogg", "shuffle_board.ogg",
-                                     "active_item1.ogg", "active_item2.ogg", "fail.ogg", "win.ogg",
-                                     "time_warning.ogg"}));
+              nlohmann::json::array({"menu_bg.ogg", "game_bg.ogg", "bomb.ogg", "bomb2.ogg", "click.ogg",
+                                     "combo.ogg", "match_3.ogg", "no_more_match.ogg", "thunder1.ogg",
+                                     "thunder2.ogg", "special_jewel_appear.ogg", "colors.ogg",
+                                     "shuffle_board.ogg", "active_item1.ogg", "active_item2.ogg", "fail.ogg",
+                                     "win.ogg", "time_warning.ogg"}));
     EXPECT_EQ(dump["sound"]["effects"], nlohmann::json::array());
     EXPECT_EQ(dump["globals"]["onStart"], true);
     EXPECT_EQ(dump["globals"]["adCounter"], 1);
@@ -48,7 +48,8 @@ TEST(LauncherSplash, HandsOverInTheFrameAfterFiveSecondsHaveBeenCounted) {
         dumps.push_back(nlohmann::json::parse(sandbox.readFile("d" + std::to_string(i) + ".json")));
         ASSERT_EQ(dumps.back()["frame"], start + i);
         if (dumps.back().contains("splash")) {
-            ASSERT_EQ(dumps.back()["splash"]["loadedAtFrame"], loaded) << "the pictures completed in another frame";
+            ASSERT_EQ(dumps.back()["splash"]["loadedAtFrame"], loaded)
+                << "the pictures completed in another frame";
         }
     }
 

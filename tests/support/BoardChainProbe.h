@@ -24,7 +24,8 @@ inline BoardCells cellsOf(const GameScene& scene) {
     BoardCells cells{};
     for (int row = 0; row < kBoardSize; ++row) {
         for (int col = 0; col < kBoardSize; ++col) {
-            if (const Jewel* jewel = scene.board[static_cast<std::size_t>(row)][static_cast<std::size_t>(col)]) {
+            if (const Jewel* jewel =
+                    scene.board[static_cast<std::size_t>(row)][static_cast<std::size_t>(col)]) {
                 cells[static_cast<std::size_t>(row)][static_cast<std::size_t>(col)] =
                     BoardCell{false, jewel->type, jewel->special};
             }
@@ -42,7 +43,8 @@ inline const BoardCell& at(const BoardCells& cells, int row, int col) {
 
 // Jewels of one colour that line up: equal colour, neither of them the multicolour jewel.
 inline bool alike(const BoardCell& a, const BoardCell& b) {
-    return !a.empty && !b.empty && a.type == b.type && a.special != SPECIAL_COLOR && b.special != SPECIAL_COLOR;
+    return !a.empty && !b.empty && a.type == b.type && a.special != SPECIAL_COLOR &&
+           b.special != SPECIAL_COLOR;
 }
 
 // The length of the run of like jewels through (row, col) along (dRow, dCol), the cell included.
@@ -51,8 +53,8 @@ inline int runThrough(const BoardCells& cells, int row, int col, int dRow, int d
     if (start.empty) return 0;
     int length = 1;
     for (int sign : {-1, 1}) {
-        for (int r = row + sign * dRow, c = col + sign * dCol; r >= 0 && r < kBoardSize && c >= 0 && c < kBoardSize;
-             r += sign * dRow, c += sign * dCol) {
+        for (int r = row + sign * dRow, c = col + sign * dCol;
+             r >= 0 && r < kBoardSize && c >= 0 && c < kBoardSize; r += sign * dRow, c += sign * dCol) {
             if (!alike(start, at(cells, r, c))) break;
             ++length;
         }
@@ -99,7 +101,8 @@ inline std::vector<Move> standingSwaps(const BoardCells& cells, bool withSpecial
                 BoardCells swapped = cells;
                 std::swap(swapped[static_cast<std::size_t>(row)][static_cast<std::size_t>(col)],
                           swapped[static_cast<std::size_t>(row2)][static_cast<std::size_t>(col2)]);
-                if (lineAt(swapped, row, col) || lineAt(swapped, row2, col2)) moves.push_back({row, col, row2, col2});
+                if (lineAt(swapped, row, col) || lineAt(swapped, row2, col2))
+                    moves.push_back({row, col, row2, col2});
             }
         }
     }
@@ -108,8 +111,9 @@ inline std::vector<Move> standingSwaps(const BoardCells& cells, bool withSpecial
 
 // The board's jewel nodes, on the board or still vanishing.
 inline int jewelNodes(const GameScene& scene) {
-    return static_cast<int>(std::count_if(scene.boardLayer->getChildren().begin(), scene.boardLayer->getChildren().end(),
-                                          [](const engine::Node* node) { return dynamic_cast<const Jewel*>(node); }));
+    return static_cast<int>(
+        std::count_if(scene.boardLayer->getChildren().begin(), scene.boardLayer->getChildren().end(),
+                      [](const engine::Node* node) { return dynamic_cast<const Jewel*>(node); }));
 }
 
 // The floating score labels now on the board layer, oldest first.
@@ -133,7 +137,8 @@ inline bool usesFont(const engine::LabelBMFont& label, const std::string& fontFi
 }
 
 // The sprites on the board layer showing one of `frames` (by name), in child order.
-inline std::vector<std::string> spritesShowing(const GameScene& scene, const std::vector<std::string>& frames) {
+inline std::vector<std::string> spritesShowing(const GameScene& scene,
+                                               const std::vector<std::string>& frames) {
     std::vector<std::string> shown;
     engine::SpriteFrameCache& cache = engine::SpriteFrameCache::shared();
     for (engine::Node* node : scene.boardLayer->getChildren()) {
@@ -149,7 +154,8 @@ inline std::vector<std::string> spritesShowing(const GameScene& scene, const std
 }
 
 inline std::vector<std::string> praiseShown(const GameScene& scene) {
-    return spritesShowing(scene, {"great.png", "excellent.png", "fantastic.png", "awesome.png", "amazing.png"});
+    return spritesShowing(scene,
+                          {"great.png", "excellent.png", "fantastic.png", "awesome.png", "amazing.png"});
 }
 
 // The identifiers handed to one game-services method, in order.

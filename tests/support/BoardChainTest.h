@@ -3,11 +3,11 @@
 // cascades) share: a recording host, a Classic game at rest on a board of the test's choosing, and a
 // swap played through real touches up to the frame in which its lines are resolved.
 
+#include <gtest/gtest.h>
+
 #include <algorithm>
 #include <string>
 #include <vector>
-
-#include <gtest/gtest.h>
 
 #include "app/Globals.h"
 #include "app/Modes.h"
@@ -71,8 +71,12 @@ protected:
         return tokens.at(static_cast<std::size_t>(col));
     }
 
-    [[nodiscard]] std::vector<std::string> increments() const { return achievementIds(*host, "incrementAchievement"); }
-    [[nodiscard]] std::vector<std::string> unlocks() const { return achievementIds(*host, "unlockAchievement"); }
+    [[nodiscard]] std::vector<std::string> increments() const {
+        return achievementIds(*host, "incrementAchievement");
+    }
+    [[nodiscard]] std::vector<std::string> unlocks() const {
+        return achievementIds(*host, "unlockAchievement");
+    }
 
     ScopedRecordingHost host;
 };

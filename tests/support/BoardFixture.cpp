@@ -2,9 +2,8 @@
 
 #include <cmath>
 #include <cstdlib>
-#include <optional>
-
 #include <nlohmann/json.hpp>
+#include <optional>
 
 #include "app/GameApplication.h"
 #include "app/Globals.h"
@@ -31,7 +30,8 @@ using testsupport::resetGlobals;
 void loadSpriteSheets() {
     engine::SpriteFrameCache& frames = engine::SpriteFrameCache::shared();
     for (const char* sheet : {PACK_SPLIT_FILE, PACK_SPLIT_FILE2}) {
-        if (!frames.addSpriteFramesWithFile(sheet)) ADD_FAILURE() << "sprite sheet " << sheet << " not loaded";
+        if (!frames.addSpriteFramesWithFile(sheet))
+            ADD_FAILURE() << "sprite sheet " << sheet << " not loaded";
     }
 }
 
@@ -39,7 +39,8 @@ void loadSpriteSheets() {
 
 ScratchDirectory::ScratchDirectory() {
     const char* base = std::getenv("TMPDIR");
-    std::string pattern = std::string(base != nullptr && *base != '\0' ? base : "/tmp") + "/glintmere-board-XXXXXX";
+    std::string pattern =
+        std::string(base != nullptr && *base != '\0' ? base : "/tmp") + "/glintmere-board-XXXXXX";
     if (mkdtemp(pattern.data()) == nullptr) ADD_FAILURE() << "mkdtemp failed for " << pattern;
     path_ = pattern;
 }

@@ -13,12 +13,12 @@
 //
 // Writes to the settings store made before startGame are what the scene loads.
 
+#include <gtest/gtest.h>
+
 #include <filesystem>
 #include <initializer_list>
 #include <string>
 #include <vector>
-
-#include <gtest/gtest.h>
 
 #include "board/GameScene.h"
 #include "engine/base/Geometry.h"

@@ -40,7 +40,8 @@ FontStyle scoreFont(std::uint32_t rgb, std::uint32_t outline) {
     return style;
 }
 
-FontStyle titled(std::uint32_t top, std::uint32_t bottom, std::uint32_t outline, double size, double outlineWidth) {
+FontStyle titled(std::uint32_t top, std::uint32_t bottom, std::uint32_t outline, double size,
+                 double outlineWidth) {
     FontStyle style;
     style.size = size;
     style.top = Color::hex(top);
@@ -99,7 +100,8 @@ const std::map<std::string, FontStyle>& fontStyles() {
     return styles;
 }
 
-std::optional<BakedFont> bakeFont(const FontStyle& style, const std::string& pageFileName, std::string& error) {
+std::optional<BakedFont> bakeFont(const FontStyle& style, const std::string& pageFileName,
+                                  std::string& error) {
     const std::lock_guard lock(Typefaces::textLock());
     cairo_font_face_t* face = Typefaces::cairoFace(style.face);
     cairo_matrix_t fontMatrix, identity;
@@ -127,8 +129,8 @@ std::optional<BakedFont> bakeFont(const FontStyle& style, const std::string& pag
         const char text[2] = {static_cast<char>(code), 0};
         cairo_glyph_t* found = nullptr;
         int count = 0;
-        if (cairo_scaled_font_text_to_glyphs(font, 0, 0, text, 1, &found, &count, nullptr, nullptr, nullptr) !=
-                CAIRO_STATUS_SUCCESS ||
+        if (cairo_scaled_font_text_to_glyphs(font, 0, 0, text, 1, &found, &count, nullptr, nullptr,
+                                             nullptr) != CAIRO_STATUS_SUCCESS ||
             count != 1) {
             error = "the typeface has no glyph for '" + std::string(text) + "'";
             cairo_glyph_free(found);
@@ -146,7 +148,8 @@ std::optional<BakedFont> bakeFont(const FontStyle& style, const std::string& pag
             const int left = static_cast<int>(std::floor(extents.x_bearing)) - margin;
             const int top = static_cast<int>(std::floor(extents.y_bearing)) - margin;
             const int right = static_cast<int>(std::ceil(extents.x_bearing + extents.width)) + margin;
-            const int bottom = static_cast<int>(std::ceil(extents.y_bearing + extents.height)) + margin + style.shadowOffset;
+            const int bottom =
+                static_cast<int>(std::ceil(extents.y_bearing + extents.height)) + margin + style.shadowOffset;
             glyph.originX = -left;
             glyph.originY = -top;
             glyph.width = right - left;
@@ -199,15 +202,16 @@ std::optional<BakedFont> bakeFont(const FontStyle& style, const std::string& pag
     std::ostringstream out;
     const char* familyName = style.face == Typeface::SerifBold ? "DejaVu Serif" : "DejaVu Sans";
     out << "info face=\"" << familyName << "\" size=" << std::lround(style.size)
-        << " bold=1 italic=0 charset=\"\" unicode=1 stretchH=100 smooth=1 aa=1 padding=0,0,0,0 spacing=" << kSpacing << ","
-        << kSpacing << " outline=" << std::lround(style.outlineWidth) << "\n";
-    out << "common lineHeight=" << lineHeight << " base=" << base << " scaleW=" << pageWidth << " scaleH=" << pageHeight
-        << " pages=1 packed=0 alphaChnl=0 redChnl=0 greenChnl=0 blueChnl=0\n";
+        << " bold=1 italic=0 charset=\"\" unicode=1 stretchH=100 smooth=1 aa=1 padding=0,0,0,0 spacing="
+        << kSpacing << "," << kSpacing << " outline=" << std::lround(style.outlineWidth) << "\n";
+    out << "common lineHeight=" << lineHeight << " base=" << base << " scaleW=" << pageWidth
+        << " scaleH=" << pageHeight << " pages=1 packed=0 alphaChnl=0 redChnl=0 greenChnl=0 blueChnl=0\n";
     out << "page id=0 file=\"" << pageFileName << "\"\n";
     out << "chars count=" << glyphs.size() << "\n";
     for (const Glyph& g : glyphs) {
-        out << "char id=" << g.code << " x=" << g.pageX << " y=" << g.pageY << " width=" << g.width << " height=" << g.height
-            << " xoffset=" << g.xoffset << " yoffset=" << g.yoffset << " xadvance=" << g.xadvance << " page=0 chnl=15\n";
+        out << "char id=" << g.code << " x=" << g.pageX << " y=" << g.pageY << " width=" << g.width
+            << " height=" << g.height << " xoffset=" << g.xoffset << " yoffset=" << g.yoffset
+            << " xadvance=" << g.xadvance << " page=0 chnl=15\n";
     }
 
     std::vector<std::string> kernings;
@@ -225,8 +229,8 @@ std::optional<BakedFont> bakeFont(const FontStyle& style, const std::string& pag
                 const double ppem = ft->size->metrics.x_ppem > 0 ? ft->size->metrics.x_ppem : style.size;
                 const long amount = std::lround(static_cast<double>(delta.x) / 64.0 * style.size / ppem);
                 if (amount == 0) continue;
-                kernings.push_back("kerning first=" + std::to_string(left.code) + " second=" + std::to_string(right.code) +
-                                   " amount=" + std::to_string(amount));
+                kernings.push_back("kerning first=" + std::to_string(left.code) + " second=" +
+                                   std::to_string(right.code) + " amount=" + std::to_string(amount));
             }
         }
     }

@@ -41,6 +41,7 @@ private:
 [[nodiscard]] bool writePng(cairo_surface_t* surface, const std::string& path);
 
 // A copy of part of a surface, turned 90 degrees clockwise when rotated is set.
-[[nodiscard]] SurfacePtr copyRegion(cairo_surface_t* source, int x, int y, int width, int height, bool rotated);
+[[nodiscard]] SurfacePtr copyRegion(cairo_surface_t* source, int x, int y, int width, int height,
+                                    bool rotated);
 
 }  // namespace assetgen

@@ -59,7 +59,8 @@ SurfacePtr frameFromPage(cairo_surface_t* page, const SheetFrameInfo& frame) {
     cairo_surface_flush(page);
     const auto* in = cairo_image_surface_get_data(page);
     const int inStride = cairo_image_surface_get_stride(page);
-    const int pageWidth = cairo_image_surface_get_width(page), pageHeight = cairo_image_surface_get_height(page);
+    const int pageWidth = cairo_image_surface_get_width(page),
+              pageHeight = cairo_image_surface_get_height(page);
     auto* dst = cairo_image_surface_get_data(out.get());
     const int outStride = cairo_image_surface_get_stride(out.get());
     for (int row = 0; row < frame.height; ++row) {
@@ -77,8 +78,8 @@ SurfacePtr frameFromPage(cairo_surface_t* page, const SheetFrameInfo& frame) {
     return out;
 }
 
-bool writeContactSheet(const Manifest& manifest, const std::string& assetDirectory, const std::string& fontDirectory,
-                       const std::string& outPath) {
+bool writeContactSheet(const Manifest& manifest, const std::string& assetDirectory,
+                       const std::string& fontDirectory, const std::string& outPath) {
     const std::string dir = assetDirectory + "/";
     std::vector<Tile> tiles;
     std::string error;
@@ -94,7 +95,8 @@ bool writeContactSheet(const Manifest& manifest, const std::string& assetDirecto
             return false;
         }
         for (const SheetFrameInfo& frame : info->frames) {
-            tiles.push_back({frame.name + (frame.rotated ? " (turned)" : ""), frameFromPage(page.get(), frame)});
+            tiles.push_back(
+                {frame.name + (frame.rotated ? " (turned)" : ""), frameFromPage(page.get(), frame)});
         }
     }
     for (const ManifestEntry* picture : manifest.ofKind(AssetKind::Picture)) {
@@ -113,7 +115,8 @@ bool writeContactSheet(const Manifest& manifest, const std::string& assetDirecto
         }
         const SurfacePtr page = loadPng(dir + font->pageFiles[0]);
         if (!page) return false;
-        tiles.push_back({fontEntry->name, fontSample(*font, page.get(), "0123456789 SCORE x2 LEVEL: BEST: Ag")});
+        tiles.push_back(
+            {fontEntry->name, fontSample(*font, page.get(), "0123456789 SCORE x2 LEVEL: BEST: Ag")});
     }
 
     // Rows of tiles, large ones scaled down to kMaxThumb.
@@ -158,7 +161,8 @@ bool writeContactSheet(const Manifest& manifest, const std::string& assetDirecto
             // A checkerboard behind each tile shows what is transparent.
             for (int cy = 0; cy * 8 < h * p.scale; ++cy) {
                 for (int cx = 0; cx * 8 < w * p.scale; ++cx) {
-                    cairo_rectangle(cr, p.x + cx * 8, p.y + cy * 8, std::min(8.0, w * p.scale - cx * 8), std::min(8.0, h * p.scale - cy * 8));
+                    cairo_rectangle(cr, p.x + cx * 8, p.y + cy * 8, std::min(8.0, w * p.scale - cx * 8),
+                                    std::min(8.0, h * p.scale - cy * 8));
                     setColor(cr, (cx + cy) % 2 == 0 ? Color::hex(0x55555f) : Color::hex(0x4a4a52));
                     cairo_fill(cr);
                 }

@@ -14,7 +14,7 @@ namespace assetgen {
 // back when the page holds them turned.
 [[nodiscard]] SurfacePtr frameFromPage(cairo_surface_t* page, const SheetFrameInfo& frame);
 
-[[nodiscard]] bool writeContactSheet(const Manifest& manifest, const std::string& assetDirectory, const std::string& fontDirectory,
-                                     const std::string& outPath);
+[[nodiscard]] bool writeContactSheet(const Manifest& manifest, const std::string& assetDirectory,
+                                     const std::string& fontDirectory, const std::string& outPath);
 
 }  // namespace assetgen

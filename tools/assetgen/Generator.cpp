@@ -70,7 +70,8 @@ void removeStaleFiles(const std::string& directory, const std::vector<std::strin
     for (const auto& item : std::filesystem::directory_iterator(directory, ignored)) {
         const std::string name = item.path().filename().string();
         const std::string extension = item.path().extension().string();
-        const bool ours = extension == ".png" || extension == ".plist" || extension == ".fnt" || extension == ".ogg";
+        const bool ours =
+            extension == ".png" || extension == ".plist" || extension == ".fnt" || extension == ".ogg";
         if (item.is_regular_file() && ours && keep.count(name) == 0) {
             std::fprintf(stderr, "assetgen: removing %s, which the manifest no longer names\n", name.c_str());
             std::filesystem::remove(item.path(), ignored);
@@ -88,9 +89,11 @@ std::string coverageProblems(const Manifest& manifest) {
     for (const ManifestEntry& entry : manifest.entries) {
         const bool drawn = entry.kind == AssetKind::Picture || entry.kind == AssetKind::Frame;
         const bool sound = entry.kind == AssetKind::Sound || entry.kind == AssetKind::Music;
-        if ((drawn && recipes.count(entry.name) == 0) || (entry.kind == AssetKind::Font && fonts.count(entry.name) == 0) ||
+        if ((drawn && recipes.count(entry.name) == 0) ||
+            (entry.kind == AssetKind::Font && fonts.count(entry.name) == 0) ||
             (sound && sounds.count(entry.name) == 0)) {
-            problems += "manifest line " + std::to_string(entry.line) + ": nothing makes " + entry.name + "\n";
+            problems +=
+                "manifest line " + std::to_string(entry.line) + ": nothing makes " + entry.name + "\n";
         }
     }
     auto unlisted = [&](const std::string& name, std::initializer_list<AssetKind> kinds) {
@@ -115,7 +118,8 @@ bool generateAssets(const Manifest& manifest, const GeneratorOptions& options) {
     std::error_code made;
     std::filesystem::create_directories(options.outputDirectory, made);
     if (made) {
-        std::fprintf(stderr, "assetgen: cannot make %s: %s\n", options.outputDirectory.c_str(), made.message().c_str());
+        std::fprintf(stderr, "assetgen: cannot make %s: %s\n", options.outputDirectory.c_str(),
+                     made.message().c_str());
         return false;
     }
     std::string error;
@@ -137,8 +141,10 @@ bool generateAssets(const Manifest& manifest, const GeneratorOptions& options) {
             std::vector<std::uint8_t> bytes;
             std::string problem;
             const Track track = soundRecipes().at(entry->name)();
-            if (!encodeOgg(track.samples(), Track::kRate, 0.1f, bytes, problem)) return entry->name + ": " + problem;
-            return writeFile(out + entry->name, bytes.data(), bytes.size(), problem) ? std::string() : problem;
+            if (!encodeOgg(track.samples(), Track::kRate, 0.1f, bytes, problem))
+                return entry->name + ": " + problem;
+            return writeFile(out + entry->name, bytes.data(), bytes.size(), problem) ? std::string()
+                                                                                     : problem;
         });
     }
     for (const ManifestEntry* entry : manifest.ofKind(AssetKind::Picture)) {
@@ -162,7 +168,8 @@ bool generateAssets(const Manifest& manifest, const GeneratorOptions& options) {
             auto font = bakeFont(fontStyles().at(entry->name), page, problem);
             if (!font) return entry->name + ": " + problem;
             if (!writePng(font->page.get(), out + page)) return "cannot write " + page;
-            return writeFile(out + entry->name, font->text.data(), font->text.size(), problem) ? std::string() : problem;
+            return writeFile(out + entry->name, font->text.data(), font->text.size(), problem) ? std::string()
+                                                                                               : problem;
         });
     }
     for (const ManifestEntry* entry : manifest.ofKind(AssetKind::Sound)) {
@@ -170,8 +177,10 @@ bool generateAssets(const Manifest& manifest, const GeneratorOptions& options) {
             std::vector<std::uint8_t> bytes;
             std::string problem;
             const Track track = soundRecipes().at(entry->name)();
-            if (!encodeOgg(track.samples(), Track::kRate, 0.3f, bytes, problem)) return entry->name + ": " + problem;
-            return writeFile(out + entry->name, bytes.data(), bytes.size(), problem) ? std::string() : problem;
+            if (!encodeOgg(track.samples(), Track::kRate, 0.3f, bytes, problem))
+                return entry->name + ": " + problem;
+            return writeFile(out + entry->name, bytes.data(), bytes.size(), problem) ? std::string()
+                                                                                     : problem;
         });
     }
     std::vector<std::string> failures = runJobs(jobs, options.threads);
@@ -183,15 +192,17 @@ bool generateAssets(const Manifest& manifest, const GeneratorOptions& options) {
             for (const ManifestEntry* frame : manifest.framesOf(sheet->name)) {
                 frames.push_back({frame->name, std::move(framePictures.at(frame->name))});
             }
-            sheets.emplace_back([sheet, out, frames = std::make_shared<std::vector<SheetFrame>>(std::move(frames))] {
-                std::string problem;
-                auto packed = packSheet(std::move(*frames), kMaxPageSize, problem);
-                if (!packed) return sheet->name + ": " + problem;
-                const std::string page = pageFileName(*sheet);
-                if (!writePng(packed->page.get(), out + page)) return "cannot write " + page;
-                const std::string plist = sheetPlist(*packed, page);
-                return writeFile(out + sheet->name, plist.data(), plist.size(), problem) ? std::string() : problem;
-            });
+            sheets.emplace_back(
+                [sheet, out, frames = std::make_shared<std::vector<SheetFrame>>(std::move(frames))] {
+                    std::string problem;
+                    auto packed = packSheet(std::move(*frames), kMaxPageSize, problem);
+                    if (!packed) return sheet->name + ": " + problem;
+                    const std::string page = pageFileName(*sheet);
+                    if (!writePng(packed->page.get(), out + page)) return "cannot write " + page;
+                    const std::string plist = sheetPlist(*packed, page);
+                    return writeFile(out + sheet->name, plist.data(), plist.size(), problem) ? std::string()
+                                                                                             : problem;
+                });
         }
         failures = runJobs(sheets, options.threads);
     }

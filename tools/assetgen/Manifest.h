@@ -98,7 +98,8 @@ inline bool isPlainName(const std::string& name) {
 }
 
 inline bool endsWith(const std::string& text, std::string_view suffix) {
-    return text.size() > suffix.size() && text.compare(text.size() - suffix.size(), suffix.size(), suffix) == 0;
+    return text.size() > suffix.size() &&
+           text.compare(text.size() - suffix.size(), suffix.size(), suffix) == 0;
 }
 
 inline std::optional<AssetKind> kindFromWord(const std::string& word) {
@@ -113,12 +114,16 @@ inline std::optional<AssetKind> kindFromWord(const std::string& word) {
 
 inline std::string_view extensionOf(AssetKind kind) {
     switch (kind) {
-    case AssetKind::Picture:
-    case AssetKind::Frame: return ".png";
-    case AssetKind::Sheet: return ".plist";
-    case AssetKind::Font: return ".fnt";
-    case AssetKind::Sound:
-    case AssetKind::Music: return ".ogg";
+        case AssetKind::Picture:
+        case AssetKind::Frame:
+            return ".png";
+        case AssetKind::Sheet:
+            return ".plist";
+        case AssetKind::Font:
+            return ".fnt";
+        case AssetKind::Sound:
+        case AssetKind::Music:
+            return ".ogg";
     }
     return "";
 }
@@ -148,7 +153,8 @@ inline std::string_view extensionOf(AssetKind kind) {
         if (!kind) return fail("unknown kind \"" + fields[0] + "\"");
         const std::size_t wanted = *kind == AssetKind::Frame ? 3 : 2;
         if (fields.size() != wanted) {
-            return fail(*kind == AssetKind::Frame ? "a frame needs a name and a sheet" : "expected a kind and a name");
+            return fail(*kind == AssetKind::Frame ? "a frame needs a name and a sheet"
+                                                  : "expected a kind and a name");
         }
         ManifestEntry entry{*kind, fields[1], wanted == 3 ? fields[2] : std::string(), lineNumber};
         if (!isPlainName(entry.name)) return fail("\"" + entry.name + "\" is not a plain file name");
@@ -158,7 +164,8 @@ inline std::string_view extensionOf(AssetKind kind) {
         if (entry.kind == AssetKind::Frame) {
             const ManifestEntry* sheet = manifest.find(entry.sheet);
             if (sheet == nullptr || sheet->kind != AssetKind::Sheet) {
-                return fail("frame \"" + entry.name + "\" names \"" + entry.sheet + "\", which is not a sheet listed above");
+                return fail("frame \"" + entry.name + "\" names \"" + entry.sheet +
+                            "\", which is not a sheet listed above");
             }
         }
         if (!names.insert(entry.name).second) return fail("\"" + entry.name + "\" is listed twice");

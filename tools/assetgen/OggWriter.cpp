@@ -50,8 +50,8 @@ bool encodeOgg(const std::vector<float>& samples, int rate, float quality, std::
             vorbis_analysis_wrote(&dsp, 0);
         } else {
             float** buffer = vorbis_analysis_buffer(&dsp, static_cast<int>(count));
-            std::copy(samples.begin() + static_cast<long>(written), samples.begin() + static_cast<long>(written + count),
-                      buffer[0]);
+            std::copy(samples.begin() + static_cast<long>(written),
+                      samples.begin() + static_cast<long>(written + count), buffer[0]);
             vorbis_analysis_wrote(&dsp, static_cast<int>(count));
             written += count;
         }

@@ -8,7 +8,7 @@
 
 namespace assetgen {
 
-[[nodiscard]] bool encodeOgg(const std::vector<float>& samples, int rate, float quality, std::vector<std::uint8_t>& out,
-                             std::string& error);
+[[nodiscard]] bool encodeOgg(const std::vector<float>& samples, int rate, float quality,
+                             std::vector<std::uint8_t>& out, std::string& error);
 
 }  // namespace assetgen

@@ -6,7 +6,9 @@
 
 namespace assetgen {
 
-void setColor(cairo_t* cr, const Color& color) { cairo_set_source_rgba(cr, color.r, color.g, color.b, color.a); }
+void setColor(cairo_t* cr, const Color& color) {
+    cairo_set_source_rgba(cr, color.r, color.g, color.b, color.a);
+}
 
 void roundedRect(cairo_t* cr, double x, double y, double w, double h, double radius) {
     const double r = std::min(radius, std::min(w, h) / 2);
@@ -84,7 +86,8 @@ void panel(cairo_t* cr, double x, double y, double w, double h, const PanelStyle
     roundedRect(cr, x + b, y + b, w - 2 * b, h - 4 - 2 * b, std::max(2.0, style.radius - b));
     fillVertical(cr, y + b, y + h - b, style.top, style.bottom);
     if (style.shine > 0) {
-        roundedRect(cr, x + b + 3, y + b + 2, w - 2 * b - 6, (h - 2 * b) * 0.45, std::max(2.0, style.radius - b - 2));
+        roundedRect(cr, x + b + 3, y + b + 2, w - 2 * b - 6, (h - 2 * b) * 0.45,
+                    std::max(2.0, style.radius - b - 2));
         fillVertical(cr, y + b, y + b + (h - 2 * b) * 0.45, Color::hex(0xffffff, style.shine),
                      Color::hex(0xffffff, style.shine * 0.15));
     }
@@ -153,7 +156,8 @@ void drawText(cairo_t* cr, const std::string& text, double cx, double cy, const 
     cairo_restore(cr);
 }
 
-void drawTextFitted(cairo_t* cr, const std::string& text, double cx, double cy, double maxWidth, TextStyle style) {
+void drawTextFitted(cairo_t* cr, const std::string& text, double cx, double cy, double maxWidth,
+                    TextStyle style) {
     const std::lock_guard lock(Typefaces::textLock());
     const double width = textWidth(cr, text, style.face, style.size) + 2 * style.outlineWidth;
     if (width > maxWidth) style.size *= maxWidth / width;

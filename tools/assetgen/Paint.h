@@ -21,7 +21,8 @@ void setColor(cairo_t* cr, const Color& color);
 void roundedRect(cairo_t* cr, double x, double y, double w, double h, double radius);
 void polygonPath(cairo_t* cr, const std::vector<Point>& points);
 // Fills the current path with a vertical gradient from top (at y0) to bottom (at y1).
-void fillVertical(cairo_t* cr, double y0, double y1, const Color& top, const Color& bottom, bool preserve = false);
+void fillVertical(cairo_t* cr, double y0, double y1, const Color& top, const Color& bottom,
+                  bool preserve = false);
 // A soft round glow: colour at the centre fading to nothing at radius.
 void glow(cairo_t* cr, double cx, double cy, double radius, const Color& color);
 // A four-pointed twinkle.
@@ -56,7 +57,8 @@ double textWidth(cairo_t* cr, const std::string& text, Typeface face, double siz
 // Text whose ink is centred on cx and whose capitals are centred on cy.
 void drawText(cairo_t* cr, const std::string& text, double cx, double cy, const TextStyle& style);
 // As drawText, with the size reduced so that the text fits within maxWidth.
-void drawTextFitted(cairo_t* cr, const std::string& text, double cx, double cy, double maxWidth, TextStyle style);
+void drawTextFitted(cairo_t* cr, const std::string& text, double cx, double cy, double maxWidth,
+                    TextStyle style);
 // Text starting at x with its baseline at y.
 void drawTextAt(cairo_t* cr, const std::string& text, double x, double baseline, const TextStyle& style);
 

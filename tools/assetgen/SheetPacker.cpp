@@ -37,7 +37,8 @@ std::optional<Layout> tryLayout(const std::vector<TrimRect>& trims, int width, i
     std::vector<stbrp_node> nodes(static_cast<std::size_t>(width));
     stbrp_context context;
     stbrp_init_target(&context, width, maxSize, nodes.data(), width);
-    if (stbrp_pack_rects(&context, layout.rects.data(), static_cast<int>(layout.rects.size())) == 0) return std::nullopt;
+    if (stbrp_pack_rects(&context, layout.rects.data(), static_cast<int>(layout.rects.size())) == 0)
+        return std::nullopt;
     for (const stbrp_rect& rect : layout.rects) {
         layout.width = std::max(layout.width, rect.x + rect.w);
         layout.height = std::max(layout.height, rect.y + rect.h);
@@ -113,7 +114,8 @@ std::optional<PackedSheet> packSheet(std::vector<SheetFrame> frames, int maxSize
         }
     }
     if (!best) {
-        error = "the frames do not fit one page of " + std::to_string(maxSize) + " by " + std::to_string(maxSize);
+        error =
+            "the frames do not fit one page of " + std::to_string(maxSize) + " by " + std::to_string(maxSize);
         return std::nullopt;
     }
 
@@ -136,7 +138,8 @@ std::optional<PackedSheet> packSheet(std::vector<SheetFrame> frames, int maxSize
         packed.trimY = trim.y;
         packed.sourceWidth = cairo_image_surface_get_width(frames[i].picture.get());
         packed.sourceHeight = cairo_image_surface_get_height(frames[i].picture.get());
-        SurfacePtr region = copyRegion(frames[i].picture.get(), trim.x, trim.y, trim.width, trim.height, packed.rotated);
+        SurfacePtr region =
+            copyRegion(frames[i].picture.get(), trim.x, trim.y, trim.width, trim.height, packed.rotated);
         cairo_set_source_surface(page.cr(), region.get(), rect.x, rect.y);
         cairo_rectangle(page.cr(), rect.x, rect.y, packed.rotated ? trim.height : trim.width,
                         packed.rotated ? trim.width : trim.height);
@@ -151,7 +154,8 @@ std::optional<PackedSheet> packSheet(std::vector<SheetFrame> frames, int maxSize
 std::string sheetPlist(const PackedSheet& sheet, const std::string& pageFileName) {
     std::ostringstream out;
     out << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-           "<!DOCTYPE plist PUBLIC \"-//Apple//DTD PLIST 1.0//EN\" \"http://www.apple.com/DTDs/PropertyList-1.0.dtd\">\n"
+           "<!DOCTYPE plist PUBLIC \"-//Apple//DTD PLIST 1.0//EN\" "
+           "\"http://www.apple.com/DTDs/PropertyList-1.0.dtd\">\n"
            "<plist version=\"1.0\">\n"
            "<dict>\n"
            "    <key>frames</key>\n"
@@ -169,7 +173,8 @@ std::string sheetPlist(const PackedSheet& sheet, const std::string& pageFileName
             << "            <key>rotated</key>\n"
             << "            " << (f.rotated ? "<true/>" : "<false/>") << "\n"
             << "            <key>sourceColorRect</key>\n"
-            << "            <string>{" << pair(f.trimX, f.trimY) << "," << pair(f.width, f.height) << "}</string>\n"
+            << "            <string>{" << pair(f.trimX, f.trimY) << "," << pair(f.width, f.height)
+            << "}</string>\n"
             << "            <key>sourceSize</key>\n"
             << "            <string>" << pair(f.sourceWidth, f.sourceHeight) << "</string>\n"
             << "        </dict>\n";
@@ -180,9 +185,13 @@ std::string sheetPlist(const PackedSheet& sheet, const std::string& pageFileName
            "        <key>format</key>\n"
            "        <integer>2</integer>\n"
            "        <key>size</key>\n"
-           "        <string>" << pair(sheet.width, sheet.height) << "</string>\n"
+           "        <string>"
+        << pair(sheet.width, sheet.height)
+        << "</string>\n"
            "        <key>textureFileName</key>\n"
-           "        <string>" << pageFileName << "</string>\n"
+           "        <string>"
+        << pageFileName
+        << "</string>\n"
            "    </dict>\n"
            "</dict>\n"
            "</plist>\n";

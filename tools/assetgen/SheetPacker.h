@@ -27,10 +27,10 @@ struct SheetFrame {
 
 struct PackedFrame {
     std::string name;
-    int x = 0, y = 0;            // top left in the page
-    int width = 0, height = 0;   // trimmed size before turning
+    int x = 0, y = 0;           // top left in the page
+    int width = 0, height = 0;  // trimmed size before turning
     bool rotated = false;
-    int trimX = 0, trimY = 0;    // trimmed rectangle's top left within the source
+    int trimX = 0, trimY = 0;  // trimmed rectangle's top left within the source
     int sourceWidth = 0, sourceHeight = 0;
 };
 
@@ -48,7 +48,8 @@ struct TrimRect {
 [[nodiscard]] TrimRect trimmedRect(cairo_surface_t* picture);
 
 // Packs the frames into one page of at most maxSize by maxSize pixels; nothing when they do not fit.
-[[nodiscard]] std::optional<PackedSheet> packSheet(std::vector<SheetFrame> frames, int maxSize, std::string& error);
+[[nodiscard]] std::optional<PackedSheet> packSheet(std::vector<SheetFrame> frames, int maxSize,
+                                                   std::string& error);
 
 [[nodiscard]] std::string sheetPlist(const PackedSheet& sheet, const std::string& pageFileName);
 

@@ -3,11 +3,10 @@
 // meaning of each field). Header-only over pugixml, so that tests and tools can check sheets
 // without the engine.
 
-#include <pugixml.hpp>
-
 #include <cctype>
 #include <cstdlib>
 #include <optional>
+#include <pugixml.hpp>
 #include <string>
 #include <vector>
 

@@ -74,7 +74,10 @@ Tune menuTune() {
     const std::array<int, 8> arpeggio = {72, 76, 79, 84, 79, 76, 74, 79};
     const std::array<int, 4> shifts = {0, -3, -7, -5};  // C, A minor, F, G
     for (int bar = 0; bar < 4; ++bar) {
-        for (int i = 0; i < 8; ++i) tune.melody.push_back({bar * 8 + i, 1, arpeggio[static_cast<std::size_t>(i)] + shifts[static_cast<std::size_t>(bar)]});
+        for (int i = 0; i < 8; ++i)
+            tune.melody.push_back(
+                {bar * 8 + i, 1,
+                 arpeggio[static_cast<std::size_t>(i)] + shifts[static_cast<std::size_t>(bar)]});
         tune.bass.push_back({bar * 4, 48 + shifts[static_cast<std::size_t>(bar)]});
         tune.bass.push_back({bar * 4 + 2, 55 + shifts[static_cast<std::size_t>(bar)]});
     }
@@ -85,8 +88,8 @@ Tune gameTune() {
     // Lively: A minor, 128 beats a minute, four bars of a skipping melody.
     Tune tune{60.0 / 128, {}, {}, 4, Wave::Square};
     const std::vector<std::array<int, 3>> phrase = {
-        {0, 1, 69}, {1, 1, 72}, {2, 1, 76}, {3, 1, 72}, {4, 2, 74}, {6, 2, 71},
-        {8, 1, 69}, {9, 1, 72}, {10, 1, 76}, {11, 1, 79}, {12, 3, 77}, {15, 1, 76},
+        {0, 1, 69},  {1, 1, 72},  {2, 1, 76},  {3, 1, 72},  {4, 2, 74},  {6, 2, 71},
+        {8, 1, 69},  {9, 1, 72},  {10, 1, 76}, {11, 1, 79}, {12, 3, 77}, {15, 1, 76},
         {16, 1, 74}, {17, 1, 77}, {18, 1, 81}, {19, 1, 77}, {20, 2, 76}, {22, 2, 72},
         {24, 1, 71}, {25, 1, 74}, {26, 1, 76}, {27, 1, 74}, {28, 3, 69}, {31, 1, 64},
     };
@@ -94,7 +97,8 @@ Tune gameTune() {
     const std::array<int, 4> roots = {45, 41, 43, 40};  // A, F, G, E
     for (int bar = 0; bar < 4; ++bar) {
         for (int beat = 0; beat < 4; ++beat) {
-            tune.bass.push_back({bar * 4 + beat, roots[static_cast<std::size_t>(bar)] + (beat % 2 == 1 ? 12 : 0)});
+            tune.bass.push_back(
+                {bar * 4 + beat, roots[static_cast<std::size_t>(bar)] + (beat % 2 == 1 ? 12 : 0)});
         }
     }
     return tune;
@@ -124,7 +128,8 @@ const std::map<std::string, std::function<Track()>>& soundRecipes() {
              Track track(0.9);
              const std::array<int, 5> notes = {72, 76, 79, 84, 88};
              for (std::size_t i = 0; i < notes.size(); ++i) {
-                 track.note(static_cast<double>(i) * 0.08, 0.9 - static_cast<double>(i) * 0.08, notes[i], Wave::Bell, 0.5, pluck(6));
+                 track.note(static_cast<double>(i) * 0.08, 0.9 - static_cast<double>(i) * 0.08, notes[i],
+                            Wave::Bell, 0.5, pluck(6));
              }
              return finished(std::move(track));
          }},
@@ -157,7 +162,8 @@ const std::map<std::string, std::function<Track()>>& soundRecipes() {
              Track track(1.0);
              const std::array<int, 8> notes = {72, 79, 76, 84, 79, 88, 84, 91};
              for (std::size_t i = 0; i < notes.size(); ++i) {
-                 track.note(static_cast<double>(i) * 0.06, 1.0 - static_cast<double>(i) * 0.06, notes[i], Wave::Bell, 0.35, pluck(7));
+                 track.note(static_cast<double>(i) * 0.06, 1.0 - static_cast<double>(i) * 0.06, notes[i],
+                            Wave::Bell, 0.35, pluck(7));
              }
              return finished(std::move(track));
          }},
@@ -165,7 +171,8 @@ const std::map<std::string, std::function<Track()>>& soundRecipes() {
          [] {
              Track track(0.9);
              track.noise(0, 0.9, 0.9, 400, 4000, pad(0.3, 0.5));
-             for (int i = 0; i < 6; ++i) track.tone(0.1 + i * 0.11, 0.08, 900 + i * 120, 700 + i * 120, Wave::Sine, 0.25, pluck(40));
+             for (int i = 0; i < 6; ++i)
+                 track.tone(0.1 + i * 0.11, 0.08, 900 + i * 120, 700 + i * 120, Wave::Sine, 0.25, pluck(40));
              return finished(std::move(track), 0.75);
          }},
         {"active_item1.ogg",
@@ -175,7 +182,10 @@ const std::map<std::string, std::function<Track()>>& soundRecipes() {
              track.note(0.22, 0.28, 88, Wave::Bell, 0.5, pluck(10));
              return finished(std::move(track));
          }},
-        {"active_item2.ogg", [] { return finished(chord({79, 83, 86}, 0.07, 0.7, Wave::Bell)); }},
+        {"active_item2.ogg",
+         [] {
+             return finished(chord({79, 83, 86}, 0.07, 0.7, Wave::Bell));
+         }},
         {"fail.ogg",
          [] {
              Track track(1.5);
@@ -183,7 +193,8 @@ const std::map<std::string, std::function<Track()>>& soundRecipes() {
              for (std::size_t i = 0; i < notes.size(); ++i) {
                  const double start = static_cast<double>(i) * 0.28;
                  const double length = i == 3 ? 0.65 : 0.3;
-                 track.tone(start, length, midiFrequency(notes[i]), midiFrequency(notes[i]) * (i == 3 ? 0.94 : 1.0), Wave::Saw, 0.4,
+                 track.tone(start, length, midiFrequency(notes[i]),
+                            midiFrequency(notes[i]) * (i == 3 ? 0.94 : 1.0), Wave::Saw, 0.4,
                             {0.02, 1.5, 0.08});
              }
              return finished(std::move(track));
@@ -191,10 +202,12 @@ const std::map<std::string, std::function<Track()>>& soundRecipes() {
         {"win.ogg",
          [] {
              Track track(1.5);
-             const std::vector<std::array<double, 3>> fanfare = {{0, 0.14, 72}, {0.15, 0.14, 76}, {0.3, 0.14, 79}, {0.45, 1.0, 84}};
+             const std::vector<std::array<double, 3>> fanfare = {
+                 {0, 0.14, 72}, {0.15, 0.14, 76}, {0.3, 0.14, 79}, {0.45, 1.0, 84}};
              for (const auto& [start, length, midi] : fanfare) {
                  track.note(start, length, static_cast<int>(midi), Wave::Square, 0.35, {0.01, 1.2, 0.1});
-                 track.note(start, length, static_cast<int>(midi) - 12, Wave::Triangle, 0.3, {0.01, 1.2, 0.1});
+                 track.note(start, length, static_cast<int>(midi) - 12, Wave::Triangle, 0.3,
+                            {0.01, 1.2, 0.1});
              }
              track.note(0.45, 1.0, 88, Wave::Bell, 0.25, pluck(3));
              return finished(std::move(track));

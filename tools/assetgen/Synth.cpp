@@ -10,20 +10,23 @@ double waveAt(Wave wave, double phase) {
     const double p = phase - std::floor(phase);
     const double twoPi = 2 * M_PI;
     switch (wave) {
-    case Wave::Sine: return std::sin(twoPi * p);
-    case Wave::Triangle: return p < 0.5 ? 4 * p - 1 : 3 - 4 * p;
-    case Wave::Square: {
-        double sum = 0;
-        for (int k = 1; k <= 9; k += 2) sum += std::sin(twoPi * k * p) / k;
-        return sum * 0.9;
-    }
-    case Wave::Saw: {
-        double sum = 0;
-        for (int k = 1; k <= 8; ++k) sum += std::sin(twoPi * k * p) / k;
-        return sum * 0.6;
-    }
-    case Wave::Bell:
-        return 0.6 * std::sin(twoPi * p) + 0.25 * std::sin(twoPi * 2.76 * p) + 0.15 * std::sin(twoPi * 5.4 * p);
+        case Wave::Sine:
+            return std::sin(twoPi * p);
+        case Wave::Triangle:
+            return p < 0.5 ? 4 * p - 1 : 3 - 4 * p;
+        case Wave::Square: {
+            double sum = 0;
+            for (int k = 1; k <= 9; k += 2) sum += std::sin(twoPi * k * p) / k;
+            return sum * 0.9;
+        }
+        case Wave::Saw: {
+            double sum = 0;
+            for (int k = 1; k <= 8; ++k) sum += std::sin(twoPi * k * p) / k;
+            return sum * 0.6;
+        }
+        case Wave::Bell:
+            return 0.6 * std::sin(twoPi * p) + 0.25 * std::sin(twoPi * 2.76 * p) +
+                   0.15 * std::sin(twoPi * 5.4 * p);
     }
     return 0;
 }
@@ -32,7 +35,8 @@ double envelopeAt(const Envelope& envelope, double t, double length) {
     double level = envelope.attack > 0 ? std::min(1.0, t / envelope.attack) : 1.0;
     if (t > envelope.attack && envelope.decay > 0) level *= std::exp(-envelope.decay * (t - envelope.attack));
     const double untilEnd = length - t;
-    if (envelope.release > 0 && untilEnd < envelope.release) level *= std::max(0.0, untilEnd / envelope.release);
+    if (envelope.release > 0 && untilEnd < envelope.release)
+        level *= std::max(0.0, untilEnd / envelope.release);
     return level;
 }
 
@@ -42,7 +46,8 @@ double midiFrequency(int midi) { return 440.0 * std::pow(2.0, (midi - 69) / 12.0
 
 Track::Track(double seconds) : samples_(static_cast<std::size_t>(std::lround(seconds * kRate)), 0.0f) {}
 
-void Track::tone(double start, double length, double f0, double f1, Wave wave, double gain, const Envelope& envelope) {
+void Track::tone(double start, double length, double f0, double f1, Wave wave, double gain,
+                 const Envelope& envelope) {
     const auto first = static_cast<long>(std::lround(start * kRate));
     const auto count = static_cast<long>(std::lround(length * kRate));
     double phase = 0;
@@ -52,11 +57,13 @@ void Track::tone(double start, double length, double f0, double f1, Wave wave, d
         const double t = static_cast<double>(i) / kRate;
         const double frequency = f0 * std::pow(f1 / f0, t / length);
         phase += frequency / kRate;
-        samples_[static_cast<std::size_t>(at)] += static_cast<float>(gain * envelopeAt(envelope, t, length) * waveAt(wave, phase));
+        samples_[static_cast<std::size_t>(at)] +=
+            static_cast<float>(gain * envelopeAt(envelope, t, length) * waveAt(wave, phase));
     }
 }
 
-void Track::noise(double start, double length, double gain, double cutoff0, double cutoff1, const Envelope& envelope) {
+void Track::noise(double start, double length, double gain, double cutoff0, double cutoff1,
+                  const Envelope& envelope) {
     const auto first = static_cast<long>(std::lround(start * kRate));
     const auto count = static_cast<long>(std::lround(length * kRate));
     double filtered = 0;
@@ -71,7 +78,8 @@ void Track::noise(double start, double length, double gain, double cutoff0, doub
         filtered += alpha * (white - filtered);
         const long at = first + i;
         if (at < 0 || at >= static_cast<long>(samples_.size())) continue;
-        samples_[static_cast<std::size_t>(at)] += static_cast<float>(gain * envelopeAt(envelope, t, length) * filtered);
+        samples_[static_cast<std::size_t>(at)] +=
+            static_cast<float>(gain * envelopeAt(envelope, t, length) * filtered);
     }
 }
 

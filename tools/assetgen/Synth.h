@@ -23,9 +23,11 @@ public:
     explicit Track(double seconds);
 
     // A tone from start for length seconds, its pitch gliding exponentially from f0 to f1 Hz.
-    void tone(double start, double length, double f0, double f1, Wave wave, double gain, const Envelope& envelope);
+    void tone(double start, double length, double f0, double f1, Wave wave, double gain,
+              const Envelope& envelope);
     // Noise through a low-pass filter whose cut-off glides from cutoff0 to cutoff1 Hz.
-    void noise(double start, double length, double gain, double cutoff0, double cutoff1, const Envelope& envelope);
+    void noise(double start, double length, double gain, double cutoff0, double cutoff1,
+               const Envelope& envelope);
     // A musical note by MIDI number (69 is A 440 Hz).
     void note(double start, double length, int midi, Wave wave, double gain, const Envelope& envelope);
     // A short echo that thickens effects.

@@ -9,7 +9,8 @@
 namespace assetgen {
 namespace {
 
-constexpr std::array kAllFaces = {Typeface::SansBold, Typeface::Sans, Typeface::SansCondensed, Typeface::SerifBold};
+constexpr std::array kAllFaces = {Typeface::SansBold, Typeface::Sans, Typeface::SansCondensed,
+                                  Typeface::SerifBold};
 
 FT_Library library = nullptr;
 std::array<cairo_font_face_t*, kAllFaces.size()> faces{};
@@ -53,10 +54,14 @@ void Typefaces::close() {
 
 const char* Typefaces::fileName(Typeface face) {
     switch (face) {
-    case Typeface::SansBold: return "DejaVuSans-Bold.ttf";
-    case Typeface::Sans: return "DejaVuSans.ttf";
-    case Typeface::SansCondensed: return "DejaVuSansCondensed-Bold.ttf";
-    case Typeface::SerifBold: return "DejaVuSerif-Bold.ttf";
+        case Typeface::SansBold:
+            return "DejaVuSans-Bold.ttf";
+        case Typeface::Sans:
+            return "DejaVuSans.ttf";
+        case Typeface::SansCondensed:
+            return "DejaVuSansCondensed-Bold.ttf";
+        case Typeface::SerifBold:
+            return "DejaVuSerif-Bold.ttf";
     }
     return "";
 }

@@ -42,7 +42,9 @@ TEST_F(ActionManagerTest, CallbacksDueInOneFrameRunInTheOrderTheirActionsStarted
     Node* a = addNode();
     Node* b = addNode();
     Node* c = addNode();
-    auto record = [this](const char* name) { return CallFunc::create([this, name] { calls_.push_back(name); }); };
+    auto record = [this](const char* name) {
+        return CallFunc::create([this, name] { calls_.push_back(name); });
+    };
     b->runAction(Sequence::create({DelayTime::create(0.1), record("b")}));
     a->runAction(Sequence::create({DelayTime::create(0.1), record("a1")}));
     c->runAction(Sequence::create({DelayTime::create(0.1), record("c")}));
@@ -70,7 +72,8 @@ TEST_F(ActionManagerTest, AnActionStartedEarlierInAFrameThanTheActionsPhaseWaits
     // Posted work, input and timers all run before the actions of their frame.
     Node* node = addNode();
     MainQueue::post([&] { node->runAction(CallFunc::create([&] { calls_.push_back("posted"); })); });
-    node->scheduleOnce([&](float) { node->runAction(CallFunc::create([&] { calls_.push_back("timer"); })); }, 0, "t");
+    node->scheduleOnce([&](float) { node->runAction(CallFunc::create([&] { calls_.push_back("timer"); })); },
+                       0, "t");
     stepFrames(1);
     EXPECT_TRUE(calls_.empty());
     stepFrames(1);
@@ -114,7 +117,8 @@ TEST_F(ActionManagerTest, KeepAliveHoldsTheCallbackObjectUntilTheActionGoes) {
     {
         CountedNode* owner = CountedNode::create();
         runner->runAction(Sequence::create(
-            {DelayTime::create(0.05), CallFunc::create([owner, &reached] { reached = owner->getTag() == 7; }, owner)}));
+            {DelayTime::create(0.05),
+             CallFunc::create([owner, &reached] { reached = owner->getTag() == 7; }, owner)}));
         owner->setTag(7);
     }
     stepFrames(1);  // the pool lets go of the owner here: only the call-back keeps it
@@ -172,7 +176,8 @@ TEST_F(ActionManagerTest, ACallbackThatStopsAnotherNodesActionsPreventsItsDueCal
                                        calls_.push_back("a");
                                        b->stopAllActions();
                                    })}));
-    b->runAction(Sequence::create({DelayTime::create(0.1), CallFunc::create([&] { calls_.push_back("b"); })}));
+    b->runAction(
+        Sequence::create({DelayTime::create(0.1), CallFunc::create([&] { calls_.push_back("b"); })}));
     stepFrames(10);
     EXPECT_EQ(calls_, (std::vector<std::string>{"a"}));
 }

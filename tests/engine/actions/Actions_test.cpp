@@ -48,8 +48,9 @@ TEST_F(ActionsTest, MoveToInterpolatesFromWhereTheNodeIsWhenItStarts) {
     node_->setPosition(20, 40);
     node_->runAction(MoveTo::create(0.5, {120, 0}));
     node_->setPosition(0, 0);  // after runAction: the start was taken already
-    expectPath(node_, {{0, 0, 0}, {1, 23.333f, 38.667f}, {15, 70, 20}, {29, 116.667f, 1.333f}, {30, 120, 0},
-                       {45, 120, 0}});
+    expectPath(
+        node_,
+        {{0, 0, 0}, {1, 23.333f, 38.667f}, {15, 70, 20}, {29, 116.667f, 1.333f}, {30, 120, 0}, {45, 120, 0}});
     EXPECT_EQ(node_->getNumberOfRunningActions(), 0u);
 }
 
@@ -68,9 +69,9 @@ TEST_F(ActionsTest, ScaleToUniformAndPerAxis) {
         float x, y;
     };
     const Case cases[] = {
-        {1, 1, 0.2, 2, 2, 6, 1.5f, 1.5f},          {1, 1, 0.2, 2, 2, 12, 2, 2},
-        {1, 1, 0.4, 0.2f, 1, 12, 0.6f, 1},         {1, 1, 0.4, 0.2f, 1, 24, 0.2f, 1},
-        {0.5f, 2, 0.1, 1, 1, 3, 0.75f, 1.5f},      {0.5f, 2, 0.1, 1, 1, 100, 1, 1},
+        {1, 1, 0.2, 2, 2, 6, 1.5f, 1.5f},     {1, 1, 0.2, 2, 2, 12, 2, 2},
+        {1, 1, 0.4, 0.2f, 1, 12, 0.6f, 1},    {1, 1, 0.4, 0.2f, 1, 24, 0.2f, 1},
+        {0.5f, 2, 0.1, 1, 1, 3, 0.75f, 1.5f}, {0.5f, 2, 0.1, 1, 1, 100, 1, 1},
     };
     for (const Case& c : cases) {
         Node* node = Node::create();
@@ -91,7 +92,8 @@ TEST_F(ActionsTest, FadeOutGoesFromTheStartingOpacityToZero) {
         int frames;
         int opacity;
     };
-    const Case cases[] = {{255, 0, 255}, {255, 12, 128}, {255, 23, 11}, {255, 24, 0}, {200, 6, 150}, {200, 30, 0}};
+    const Case cases[] = {{255, 0, 255}, {255, 12, 128}, {255, 23, 11},
+                          {255, 24, 0},  {200, 6, 150},  {200, 30, 0}};
     for (const Case& c : cases) {
         Node* node = Node::create();
         scene_->addChild(node);
@@ -156,8 +158,8 @@ TEST_F(ActionsTest, DelayThenCallbackFiresInTheFrameTheDelayIsReached) {
         int firingFrame;
     };
     const Case cases[] = {
-        {0.25, 1.0 / 60, 15}, {0.25, 0.1, 3}, {0.26, 1.0 / 60, 16}, {0.1, 0.05, 2}, {0, 1.0 / 60, 1},
-        {0.01, 1.0 / 60, 1},  {1.0, 1.0 / 30, 30},
+        {0.25, 1.0 / 60, 15}, {0.25, 0.1, 3},      {0.26, 1.0 / 60, 16}, {0.1, 0.05, 2},
+        {0, 1.0 / 60, 1},     {0.01, 1.0 / 60, 1}, {1.0, 1.0 / 30, 30},
     };
     for (const Case& c : cases) {
         int calls = 0;
@@ -214,14 +216,15 @@ TEST_F(ActionsTest, SpawnRunsItsPartsTogetherAndEndsWithTheLongest) {
 }
 
 TEST_F(ActionsTest, SpawnPassesOnWhatItsLongestPartLeft) {
-    node_->runAction(Sequence::create({Spawn::create({DelayTime::create(0.1), DelayTime::create(0.15)}),
-                                       MoveBy::create(0.1, {100, 0})}));
+    node_->runAction(Sequence::create(
+        {Spawn::create({DelayTime::create(0.1), DelayTime::create(0.15)}), MoveBy::create(0.1, {100, 0})}));
     expectPath(node_, {{3, 0, 0}, {4, 10, 0}, {5, 50, 0}, {7, 100, 0}}, 0.04);
 }
 
 TEST_F(ActionsTest, RepeatForeverPulsesWithoutEnd) {
-    node_->runAction(RepeatForever::create(Sequence::create({ScaleTo::create(0.2, 0.9f), ScaleTo::create(0.2, 1.0f)})));
-    const std::pair<int, float> table[] = {{6, 0.95f}, {12, 0.9f}, {18, 0.95f}, {24, 1.0f},
+    node_->runAction(
+        RepeatForever::create(Sequence::create({ScaleTo::create(0.2, 0.9f), ScaleTo::create(0.2, 1.0f)})));
+    const std::pair<int, float> table[] = {{6, 0.95f},  {12, 0.9f}, {18, 0.95f}, {24, 1.0f},
                                            {30, 0.95f}, {36, 0.9f}, {240, 1.0f}, {246, 0.95f}};
     int stepped = 0;
     for (const auto& [frames, scale] : table) {
@@ -234,7 +237,8 @@ TEST_F(ActionsTest, RepeatForeverPulsesWithoutEnd) {
 
 TEST_F(ActionsTest, RepeatForeverCarriesLeftOverTimeIntoTheNextRound) {
     int calls = 0;
-    node_->runAction(RepeatForever::create(Sequence::create({DelayTime::create(0.1), CallFunc::create([&] { ++calls; })})));
+    node_->runAction(RepeatForever::create(
+        Sequence::create({DelayTime::create(0.1), CallFunc::create([&] { ++calls; })})));
     // 0.07 s frames reach 0.1, 0.2, 0.3, 0.4 in frames 2, 3, 5 and 6.
     const int expected[] = {0, 1, 2, 2, 3, 4, 4, 5};
     for (int frame = 1; frame <= 8; ++frame) {
@@ -265,17 +269,18 @@ TEST_F(ActionsTest, MethodCallbacksReachTheirObject) {
         void onNode(Node* node) { withNode = node; }
     };
     RefPtr<Counter> counter(createAutoreleased<Counter>());
-    node_->runAction(Sequence::create(
-        {CallFunc::create(counter.get(), &Counter::onPlain), CallFuncN::create(counter.get(), &Counter::onNode)}));
+    node_->runAction(Sequence::create({CallFunc::create(counter.get(), &Counter::onPlain),
+                                       CallFuncN::create(counter.get(), &Counter::onNode)}));
     stepFrames(1);
     EXPECT_EQ(counter->plain, 1);
     EXPECT_EQ(counter->withNode, node_);
 }
 
 TEST_F(ActionsTest, DurationsOfComposites) {
-    EXPECT_DOUBLE_EQ(Sequence::create({DelayTime::create(0.25), MoveBy::create(0.5, {}), CallFunc::create({})})
-                         ->getDuration(),
-                     0.75);
+    EXPECT_DOUBLE_EQ(
+        Sequence::create({DelayTime::create(0.25), MoveBy::create(0.5, {}), CallFunc::create({})})
+            ->getDuration(),
+        0.75);
     EXPECT_DOUBLE_EQ(Spawn::create({DelayTime::create(0.25), FadeOut::create(0.4)})->getDuration(), 0.4);
 }
 

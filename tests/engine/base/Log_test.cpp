@@ -32,7 +32,8 @@ protected:
 TEST_F(LogTest, FormatsLinesAndKeepsTheNewestInMemory) {
     log("SCREEN SIZE: %f - %f", 640.0, 960.0);
     log("%s %d", "level", 3);
-    EXPECT_EQ(Log::recentLines(), (std::vector<std::string>{"SCREEN SIZE: 640.000000 - 960.000000", "level 3"}));
+    EXPECT_EQ(Log::recentLines(),
+              (std::vector<std::string>{"SCREEN SIZE: 640.000000 - 960.000000", "level 3"}));
     for (std::size_t i = 0; i < Log::kKeptLines + 5; ++i) log("line %zu", i);
     const auto lines = Log::recentLines();
     ASSERT_EQ(lines.size(), Log::kKeptLines);

@@ -3,10 +3,10 @@
 
 #include "engine/core/Application.h"
 
+#include <gtest/gtest.h>
+
 #include <string>
 #include <vector>
-
-#include <gtest/gtest.h>
 
 namespace {
 

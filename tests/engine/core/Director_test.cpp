@@ -81,13 +81,15 @@ TEST_F(DirectorTest, ANewSceneRunsFromTheStartOfTheNextFrame) {
     stepFrames(1);
     EXPECT_EQ(director().getRunningScene(), game);
     EXPECT_EQ(director().getNextScene(), nullptr);
-    EXPECT_EQ(journal(), (std::vector<std::string>{"menu exit", "menu cleanup", "game enter", "menu released"}));
+    EXPECT_EQ(journal(),
+              (std::vector<std::string>{"menu exit", "menu cleanup", "game enter", "menu released"}));
 }
 
 TEST_F(DirectorTest, ReplacedScenesStopTheirActionsAndTimers) {
     RefPtr<Scene> first(runNewScene());
     int fired = 0;
-    first->runAction(Sequence::create({DelayTime::create(0.1), CallFunc::create([&] { ++fired; }, first.get())}));
+    first->runAction(
+        Sequence::create({DelayTime::create(0.1), CallFunc::create([&] { ++fired; }, first.get())}));
     first->scheduleOnce([&](float) { ++fired; }, 0.1f, "late");
     director().replaceScene(Scene::create());
     stepFrames(20);
@@ -121,7 +123,8 @@ TEST_F(DirectorTest, FixedWidthViewAndPointConversions) {
         Size frame;
         float visibleHeight;
     };
-    const Case cases[] = {{{640, 960}, 960}, {{768, 1024}, 853.333f}, {{1080, 2340}, 1386.667f}, {{320, 480}, 960}};
+    const Case cases[] = {
+        {{640, 960}, 960}, {{768, 1024}, 853.333f}, {{1080, 2340}, 1386.667f}, {{320, 480}, 960}};
     for (const Case& c : cases) {
         director().setFrameSize(c.frame);
         director().setDesignResolutionFixedWidth({640, 960});
@@ -217,8 +220,8 @@ TEST_F(DirectorTest, PauseStopsTimersAndActionsButNotDrawingOrInput) {
     EXPECT_EQ(node->getPositionX(), 0);
     EXPECT_EQ(fired, 0);
     EXPECT_EQ(renderer.frames, 10);
-    EXPECT_EQ(journal(), (std::vector<std::string>{"layer back", "draw", "draw", "draw", "draw", "draw", "draw",
-                                                   "draw", "draw", "draw", "draw"}));
+    EXPECT_EQ(journal(), (std::vector<std::string>{"layer back", "draw", "draw", "draw", "draw", "draw",
+                                                   "draw", "draw", "draw", "draw", "draw"}));
     director().resume();
     stepFrames(3);
     EXPECT_NEAR(node->getPositionX(), 30, 1e-3);
@@ -268,8 +271,12 @@ public:
         journal().push_back(name_ + (mine ? " claims " : " declines ") + std::to_string(touch.id));
         return mine;
     }
-    void claimedTouchMoved(const Touch& touch) override { journal().push_back(name_ + " moved " + describe(touch)); }
-    void claimedTouchEnded(const Touch& touch) override { journal().push_back(name_ + " ended " + describe(touch)); }
+    void claimedTouchMoved(const Touch& touch) override {
+        journal().push_back(name_ + " moved " + describe(touch));
+    }
+    void claimedTouchEnded(const Touch& touch) override {
+        journal().push_back(name_ + " ended " + describe(touch));
+    }
     void claimedTouchCancelled(const Touch& touch) override {
         journal().push_back(name_ + " cancelled " + std::to_string(touch.id));
     }
@@ -277,8 +284,8 @@ public:
 private:
     static std::string describe(const Touch& touch) {
         auto text = [](Vec2 p) { return std::to_string(int(p.x)) + "," + std::to_string(int(p.y)); };
-        return std::to_string(touch.id) + " at " + text(touch.location) + " from " + text(touch.previousLocation) +
-               " start " + text(touch.startLocation);
+        return std::to_string(touch.id) + " at " + text(touch.location) + " from " +
+               text(touch.previousLocation) + " start " + text(touch.startLocation);
     }
     std::string name_;
     float left_ = 0, right_ = 0;
@@ -306,8 +313,8 @@ TEST_F(InputTest, LayersGetAllTouchesOfAnEventTogetherTopmostFirst) {
     director().queueTouch(TouchPhase::Ended, 1, {16, 26});
     director().queueTouch(TouchPhase::Ended, 2, {31, 41});
     stepFrames(1);
-    EXPECT_EQ(journal(), (std::vector<std::string>{"top began 1 2", "bottom began 1 2", "top moved 1", "bottom moved 1",
-                                                   "top ended 1 2", "bottom ended 1 2"}));
+    EXPECT_EQ(journal(), (std::vector<std::string>{"top began 1 2", "bottom began 1 2", "top moved 1",
+                                                   "bottom moved 1", "top ended 1 2", "bottom ended 1 2"}));
     const Touch& ended = top_->received[2][0];
     EXPECT_EQ(ended.location, Vec2(16, 26));
     EXPECT_EQ(ended.previousLocation, Vec2(15, 25));
@@ -332,17 +339,19 @@ TEST_F(InputTest, TheTopmostVisibleClaimerTakesATouchAndKeepsItFromLayers) {
     director().queueTouch(TouchPhase::Began, 2, {20, 0});   // only the lower one
     director().queueTouch(TouchPhase::Began, 3, {300, 0});  // nobody: goes to the layers
     stepFrames(1);
-    EXPECT_EQ(journal(), (std::vector<std::string>{"high claims 1", "high declines 2", "low claims 2", "high declines 3",
-                                                   "low declines 3", "top began 3", "bottom began 3"}));
+    EXPECT_EQ(journal(),
+              (std::vector<std::string>{"high claims 1", "high declines 2", "low claims 2", "high declines 3",
+                                        "low declines 3", "top began 3", "bottom began 3"}));
     journal().clear();
     director().queueTouch(TouchPhase::Moved, 1, {70, 5});
     director().queueTouch(TouchPhase::Moved, 3, {310, 5});
     director().queueTouch(TouchPhase::Ended, 1, {80, 6});
     director().queueTouch(TouchPhase::Ended, 2, {20, 1});
     stepFrames(1);
-    EXPECT_EQ(journal(), (std::vector<std::string>{"high moved 1 at 70,5 from 60,0 start 60,0", "top moved 3",
-                                                   "bottom moved 3", "high ended 1 at 80,6 from 70,5 start 60,0",
-                                                   "low ended 2 at 20,1 from 20,0 start 20,0"}));
+    EXPECT_EQ(journal(),
+              (std::vector<std::string>{"high moved 1 at 70,5 from 60,0 start 60,0", "top moved 3",
+                                        "bottom moved 3", "high ended 1 at 80,6 from 70,5 start 60,0",
+                                        "low ended 2 at 20,1 from 20,0 start 20,0"}));
 }
 
 TEST_F(InputTest, HiddenClaimersAndClaimersUnderAHiddenParentAreSkipped) {
@@ -431,7 +440,8 @@ TEST_F(DirectorTest, ResetLeavesNothingAlive) {
     scene->addChild(holder);
     // A call-back that keeps the scene alive, a timer, a repeating action, a node outside the scene
     // with its own actions, a pending scene, a claimed touch and queued input.
-    holder->runAction(RepeatForever::create(Sequence::create({DelayTime::create(0.1), CallFunc::create([] {}, scene)})));
+    holder->runAction(
+        RepeatForever::create(Sequence::create({DelayTime::create(0.1), CallFunc::create([] {}, scene)})));
     holder->schedule([](float) {}, 0.1f, "tick");
     CountedNode* loose = CountedNode::create();
     loose->runAction(RepeatForever::create(MoveBy::create(1, {1, 0})));

@@ -91,7 +91,8 @@ TEST_F(PropertyListTest, WrongKindsAndMissingEntriesGiveFallbacks) {
 }
 
 TEST_F(PropertyListTest, AcceptsAValueWithoutThePlistWrapperAndCdata) {
-    const PlistValue root = PropertyList::parse(std::string_view("<array><string><![CDATA[a<b]]></string></array>"));
+    const PlistValue root =
+        PropertyList::parse(std::string_view("<array><string><![CDATA[a<b]]></string></array>"));
     ASSERT_EQ(root.kind(), PlistValue::Kind::Array);
     EXPECT_EQ(root[0].asString(), "a<b");
 }
@@ -136,7 +137,8 @@ TEST_F(PropertyListTest, ElementsInsideLeafValuesAreRefused) {
 TEST_F(PropertyListTest, EveryCutOfAGoodFileFailsCleanly) {
     // A download can stop anywhere; no cut may crash or pass for the whole document.
     const std::string text =
-        "<plist><dict><key>k</key><array><integer>1</integer><real>2.5</real><data>AAE=</data></array></dict></plist>";
+        "<plist><dict><key>k</key><array><integer>1</integer><real>2.5</real><data>AAE=</data></array></"
+        "dict></plist>";
     for (std::size_t length = 0; length < text.size(); ++length) {
         const PlistValue cut = PropertyList::parse(std::string_view(text).substr(0, length));
         EXPECT_TRUE(cut.isError()) << "cut at " << length;

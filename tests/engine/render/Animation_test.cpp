@@ -27,7 +27,8 @@ protected:
     }
 
     static SpriteFrame* frameOfSize(int width, int height) {
-        return SpriteFrame::create(Texture::createWithSurface(makePicture(width, height, solid(kWhite)), "frame"));
+        return SpriteFrame::create(
+            Texture::createWithSurface(makePicture(width, height, solid(kWhite)), "frame"));
     }
     // `count` distinct frames, frame i of width 10 + i so that the content size shows which it is.
     static std::vector<SpriteFrame*> distinctFrames(int count) {
@@ -70,7 +71,8 @@ TEST_F(AnimationTest, FramesAtChosenTimesAndTheLastStaysAtTheEnd) {
         int expected;
     };
     // After k frames the time is k / 60 s and the frame floor(k / 60 / 0.04) = floor(5k / 12).
-    const Moment moments[] = {{1, 0}, {2, 0}, {3, 1}, {11, 4}, {12, 5}, {13, 5}, {24, 10}, {28, 11}, {29, 11}};
+    const Moment moments[] = {{1, 0},  {2, 0},   {3, 1},   {11, 4}, {12, 5},
+                              {13, 5}, {24, 10}, {28, 11}, {29, 11}};
     int done = 0;
     for (const Moment& m : moments) {
         stepFrames(m.framesSoFar - done);
@@ -94,8 +96,8 @@ TEST_F(AnimationTest, TheFirstFrameShowsOnTheFirstStep) {
 TEST_F(AnimationTest, InASequenceTheNextActionStartsWhenTheLastFrameEnds) {
     const std::vector<SpriteFrame*> frames = distinctFrames(2);
     int calls = 0;
-    sprite->runAction(Sequence::create({Animate::create(Animation::create(frames, 0.05f)),
-                                        CallFunc::create([&calls] { ++calls; })}));
+    sprite->runAction(Sequence::create(
+        {Animate::create(Animation::create(frames, 0.05f)), CallFunc::create([&calls] { ++calls; })}));
     stepFrames(5);
     EXPECT_EQ(calls, 0);
     stepFrames(1);  // 0.1 s

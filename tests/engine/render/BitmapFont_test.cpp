@@ -62,13 +62,15 @@ class BrokenFontTest : public BitmapFontTest, public ::testing::WithParamInterfa
 TEST_P(BrokenFontTest, GivesNoFontAndALineNamingTheProblem) {
     EXPECT_EQ(BitmapFont::load(kRenderFixtures + GetParam().file), nullptr);
     EXPECT_EQ(logLinesWith(std::string("BITMAP FONT: ")), 1);
-    EXPECT_EQ(logLinesWith(GetParam().reason), 1) << (Log::recentLines().empty() ? "" : Log::recentLines().back());
+    EXPECT_EQ(logLinesWith(GetParam().reason), 1)
+        << (Log::recentLines().empty() ? "" : Log::recentLines().back());
 }
 
 INSTANTIATE_TEST_SUITE_P(Fixtures, BrokenFontTest,
                          ::testing::Values(BrokenFont{"font_no_common.fnt", "before the common line"},
                                            BrokenFont{"font_bad_number.fnt", "line 5: char without"},
-                                           BrokenFont{"font_missing_page.fnt", "font_gone.png cannot be loaded"},
+                                           BrokenFont{"font_missing_page.fnt",
+                                                      "font_gone.png cannot be loaded"},
                                            BrokenFont{"font_glyph_outside.fnt", "glyph 46 lies outside"},
                                            BrokenFont{"font_page_out_of_range.fnt", "page id outside"},
                                            BrokenFont{"font_unterminated_quote.fnt", "line 3: not a list"},
@@ -81,10 +83,11 @@ TEST_F(BitmapFontTest, ParsesTextWithoutPagesOfItsOwnDirectory) {
     EXPECT_EQ(error, "no common line");
     EXPECT_EQ(BitmapFont::parse("common lineHeight=0 pages=1\n", "", error), nullptr);
     EXPECT_EQ(error, "line 1: no usable lineHeight");
-    EXPECT_EQ(BitmapFont::parse("common lineHeight=10 pages=1\nchar id=65 x=0 y=0 width=-3 height=1 xoffset=0 "
-                                "yoffset=0 xadvance=1\n",
-                                "", error),
-              nullptr);
+    EXPECT_EQ(
+        BitmapFont::parse("common lineHeight=10 pages=1\nchar id=65 x=0 y=0 width=-3 height=1 xoffset=0 "
+                          "yoffset=0 xadvance=1\n",
+                          "", error),
+        nullptr);
     EXPECT_EQ(error, "line 2: negative char field");
     EXPECT_EQ(BitmapFont::parse("common lineHeight=10 pages=1\n", "", error), nullptr);
     EXPECT_EQ(error, "fewer page lines than pages");

@@ -27,12 +27,9 @@ TEST_F(LabelBMFontTest, ContentSizeFollowsTheGlyphs) {
         const char* text;
         Size size;
     } cases[] = {
-        {"A", Size(8, 14)},
-        {"AB", Size(12, 14)},  // 8 - 2 + 6
-        {"BA", Size(14, 14)},  // no kerning that way round
-        {"A A", Size(20, 14)},
-        {"AB\nA", Size(12, 28)},
-        {"", Size(0, 0)},
+        {"A", Size(8, 14)},    {"AB", Size(12, 14)},  // 8 - 2 + 6
+        {"BA", Size(14, 14)},                         // no kerning that way round
+        {"A A", Size(20, 14)}, {"AB\nA", Size(12, 28)}, {"", Size(0, 0)},
     };
     LabelBMFont* label = LabelBMFont::create("", kFont);
     ASSERT_NE(label, nullptr);

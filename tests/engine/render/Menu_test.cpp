@@ -55,12 +55,13 @@ protected:
     }
 
     static Sprite* block(Color4B color) {
-        return Sprite::createWithTexture(Texture::createWithSurface(makePicture(100, 50, solid(color)), "block"));
+        return Sprite::createWithTexture(
+            Texture::createWithSurface(makePicture(100, 50, solid(color)), "block"));
     }
     // A red button (green while pressed) at `position`, counting its presses.
     MenuItemImage* button(Vec2 position, int* presses) {
-        MenuItemImage* item =
-            MenuItemImage::createWithSprites(block(kRed), block(kGreen), [presses](MenuItem*) { ++*presses; });
+        MenuItemImage* item = MenuItemImage::createWithSprites(block(kRed), block(kGreen),
+                                                               [presses](MenuItem*) { ++*presses; });
         item->setPosition(position);
         return item;
     }

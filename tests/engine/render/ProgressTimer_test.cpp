@@ -13,7 +13,8 @@ namespace {
 class ProgressTimerTest : public RenderTest {
 protected:
     static Sprite* bar(int width, int height, const Painter& paint) {
-        return Sprite::createWithTexture(Texture::createWithSurface(makePicture(width, height, paint), "bar"));
+        return Sprite::createWithTexture(
+            Texture::createWithSurface(makePicture(width, height, paint), "bar"));
     }
     static ProgressTimer* horizontalBar(Sprite* sprite) {
         ProgressTimer* timer = ProgressTimer::create(sprite);
@@ -27,9 +28,7 @@ protected:
 TEST_F(ProgressTimerTest, AHorizontalBarAtThirtySevenPercentFillsFromTheLeft) {
     // The game's bar: 640 wide at (320, 100); at 37 % it shows x 0..236.8.
     RefPtr<Scene> scene(Scene::create());
-    ProgressTimer* timer = horizontalBar(bar(640, 20, [](int x, int) {
-        return x < 320 ? kWhite : kYellow;
-    }));
+    ProgressTimer* timer = horizontalBar(bar(640, 20, [](int x, int) { return x < 320 ? kWhite : kYellow; }));
     timer->setPosition(320, 100);
     timer->setPercentage(37);
     scene->addChild(timer);
@@ -55,7 +54,8 @@ TEST_F(ProgressTimerTest, ThePercentageStaysWithinZeroAndAHundred) {
     const struct {
         float given;
         float kept;
-    } cases[] = {{-5, 0}, {0, 0}, {37, 37}, {100, 100}, {250, 100}, {std::numeric_limits<float>::quiet_NaN(), 0}};
+    } cases[] = {{-5, 0},    {0, 0},     {37, 37},
+                 {100, 100}, {250, 100}, {std::numeric_limits<float>::quiet_NaN(), 0}};
     for (const auto& c : cases) {
         timer->setPercentage(c.given);
         EXPECT_EQ(timer->getPercentage(), c.kept) << c.given;
@@ -70,12 +70,12 @@ TEST_F(ProgressTimerTest, MidpointAndRateChooseWhatPartShows) {
         Vec2 rate;
         Rect shown;
     } cases[] = {
-        {{0, 0.5f}, {1, 0}, Rect(0, 0, 40, 50)},      // from the left
-        {{1, 0.5f}, {1, 0}, Rect(60, 0, 40, 50)},     // from the right
-        {{0.5f, 0.5f}, {1, 0}, Rect(30, 0, 40, 50)},  // from the middle outwards
-        {{0.5f, 0}, {0, 1}, Rect(0, 0, 100, 20)},     // upwards from the bottom
-        {{0.5f, 0.5f}, {1, 1}, Rect(30, 15, 40, 20)}, // both ways
-        {{0.9f, 0.5f}, {1, 0}, Rect(60, 0, 40, 50)},  // kept inside the picture
+        {{0, 0.5f}, {1, 0}, Rect(0, 0, 40, 50)},       // from the left
+        {{1, 0.5f}, {1, 0}, Rect(60, 0, 40, 50)},      // from the right
+        {{0.5f, 0.5f}, {1, 0}, Rect(30, 0, 40, 50)},   // from the middle outwards
+        {{0.5f, 0}, {0, 1}, Rect(0, 0, 100, 20)},      // upwards from the bottom
+        {{0.5f, 0.5f}, {1, 1}, Rect(30, 15, 40, 20)},  // both ways
+        {{0.9f, 0.5f}, {1, 0}, Rect(60, 0, 40, 50)},   // kept inside the picture
     };
     for (const auto& c : cases) {
         timer->setMidpoint(c.midpoint);

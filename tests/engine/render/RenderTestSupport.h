@@ -28,7 +28,8 @@ class TempDir final {
 public:
     TempDir() {
         const char* base = std::getenv("TMPDIR");
-        std::string pattern = std::string(base != nullptr && *base != 0 ? base : "/tmp") + "/glintmere-render-XXXXXX";
+        std::string pattern =
+            std::string(base != nullptr && *base != 0 ? base : "/tmp") + "/glintmere-render-XXXXXX";
         if (mkdtemp(pattern.data()) != nullptr) path_ = pattern;
     }
     ~TempDir() {
@@ -70,7 +71,8 @@ inline std::string savePicture(const TempDir& dir, const std::string& name, int 
     const SurfacePtr surface = makePicture(width, height, paint);
     const std::string path = dir.file(name);
     const bool jpeg = name.size() > 4 && name.substr(name.size() - 4) == ".jpg";
-    const int status = jpeg ? IMG_SaveJPG(surface.get(), path.c_str(), 95) : IMG_SavePNG(surface.get(), path.c_str());
+    const int status =
+        jpeg ? IMG_SaveJPG(surface.get(), path.c_str(), 95) : IMG_SavePNG(surface.get(), path.c_str());
     EXPECT_EQ(status, 0) << IMG_GetError();
     return path;
 }
@@ -86,7 +88,8 @@ inline constexpr Color4B kBlack{0, 0, 0, 255};
 inline constexpr Color4B kClear{0, 0, 0, 0};
 
 inline bool near(Color4B a, Color4B b, int tolerance = 2) {
-    return std::abs(a.r - b.r) <= tolerance && std::abs(a.g - b.g) <= tolerance && std::abs(a.b - b.b) <= tolerance;
+    return std::abs(a.r - b.r) <= tolerance && std::abs(a.g - b.g) <= tolerance &&
+           std::abs(a.b - b.b) <= tolerance;
 }
 
 inline bool looksLike(Color4B a, Color4B b) { return near(a, b); }
@@ -126,13 +129,15 @@ protected:
     // The frame pixel that shows design point (x, y).
     [[nodiscard]] Color4B at(float x, float y) const {
         const float scale = target->getFrameSize().width / 640.0f;
-        return target->pixelAt(static_cast<int>(x * scale), static_cast<int>(target->getFrameSize().height - y * scale));
+        return target->pixelAt(static_cast<int>(x * scale),
+                               static_cast<int>(target->getFrameSize().height - y * scale));
     }
 
     std::unique_ptr<HeadlessTarget> target;
 };
 
-#define EXPECT_COLOR_AT(expected, x, y) \
-    EXPECT_PRED2(::engine::testing::looksLike, at(x, y), expected) << "at (" << (x) << ", " << (y) << ") got " << describe(at(x, y))
+#define EXPECT_COLOR_AT(expected, x, y)                            \
+    EXPECT_PRED2(::engine::testing::looksLike, at(x, y), expected) \
+        << "at (" << (x) << ", " << (y) << ") got " << describe(at(x, y))
 
 }  // namespace engine::testing

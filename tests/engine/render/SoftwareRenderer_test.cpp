@@ -22,7 +22,8 @@ protected:
         RenderTest::TearDown();
     }
     static Sprite* spriteOf(int width, int height, const Painter& paint) {
-        return Sprite::createWithTexture(Texture::createWithSurface(makePicture(width, height, paint), "test"));
+        return Sprite::createWithTexture(
+            Texture::createWithSurface(makePicture(width, height, paint), "test"));
     }
     // Column x of the picture has red 10 x (x + 1): every texel can be told apart.
     static Color4B ramp(int x, int) { return Color4B{static_cast<std::uint8_t>(10 * (x + 1)), 0, 0, 255}; }
@@ -144,9 +145,10 @@ TEST_F(SoftwareRendererTest, QuadsSharingAnEdgeNeitherOverlapNorLeaveAGap) {
 
 TEST_F(SoftwareRendererTest, AFrameNeverShowsItsNeighboursTexels) {
     // Left half red (the frame), right half green (the next frame of a sheet), drawn scaled and turned.
-    Texture* page = Texture::createWithSurface(makePicture(8, 4, [](int x, int) { return x < 4 ? kRed : kGreen; }),
-                                               "page");
-    Sprite* sprite = Sprite::createWithSpriteFrame(SpriteFrame::create(page, Rect(0, 0, 4, 4), false, Vec2(), Size(4, 4)));
+    Texture* page = Texture::createWithSurface(
+        makePicture(8, 4, [](int x, int) { return x < 4 ? kRed : kGreen; }), "page");
+    Sprite* sprite =
+        Sprite::createWithSpriteFrame(SpriteFrame::create(page, Rect(0, 0, 4, 4), false, Vec2(), Size(4, 4)));
     sprite->setScale(13.3f);
     sprite->setRotation(17);
     sprite->setPosition(320, 480);
@@ -187,8 +189,10 @@ TEST_F(SoftwareRendererTest, TranslucentPixelsBlendByTheirAlphaTimesTheOpacity) 
             for (int x = 0; x < width; ++x) {
                 const double a = alphas[x] / 255.0 * opacity;
                 const Color4B got = target->pixelAt(100 + x, y);
-                EXPECT_NEAR(got.r, 40 + (255 - 40) * a, 1.0) << "width " << width << " pixel " << x << " opacity " << o;
-                EXPECT_NEAR(got.b, 120 + (255 - 120) * a, 1.0) << "width " << width << " pixel " << x << " opacity " << o;
+                EXPECT_NEAR(got.r, 40 + (255 - 40) * a, 1.0)
+                    << "width " << width << " pixel " << x << " opacity " << o;
+                EXPECT_NEAR(got.b, 120 + (255 - 120) * a, 1.0)
+                    << "width " << width << " pixel " << x << " opacity " << o;
                 EXPECT_EQ(got.a, 255);
             }
             EXPECT_EQ(target->pixelAt(100 + width, y), ground);

@@ -18,7 +18,9 @@ protected:
         RenderTest::TearDown();
     }
     static SpriteFrameCache& cache() { return SpriteFrameCache::shared(); }
-    static bool addFixture(const std::string& name) { return cache().addSpriteFramesWithFile(kRenderFixtures + name); }
+    static bool addFixture(const std::string& name) {
+        return cache().addSpriteFramesWithFile(kRenderFixtures + name);
+    }
 };
 
 TEST_F(SpriteFrameCacheTest, ReadsFramesOfAFormatTwoSheet) {

@@ -26,7 +26,8 @@ protected:
 
     // A sprite of a picture painted in memory.
     static Sprite* spriteOf(int width, int height, const Painter& paint) {
-        return Sprite::createWithTexture(Texture::createWithSurface(makePicture(width, height, paint), "test"));
+        return Sprite::createWithTexture(
+            Texture::createWithSurface(makePicture(width, height, paint), "test"));
     }
     // Left half red, right half green.
     static Sprite* halves(int width, int height) {
@@ -221,7 +222,8 @@ TEST_F(SpriteTest, TheViewScalesDesignSpaceOntoTheFrame) {
 
 TEST_F(SpriteTest, SetSpriteFrameChangesPictureAndSize) {
     Sprite* sprite = spriteOf(10, 10, solid(kRed));
-    SpriteFrame* bigger = SpriteFrame::create(Texture::createWithSurface(makePicture(30, 20, solid(kGreen)), "g"));
+    SpriteFrame* bigger =
+        SpriteFrame::create(Texture::createWithSurface(makePicture(30, 20, solid(kGreen)), "g"));
     sprite->setSpriteFrame(bigger);
     EXPECT_TRUE(sprite->isFrameDisplayed(bigger));
     EXPECT_EQ(sprite->getContentSize(), Size(30, 20));

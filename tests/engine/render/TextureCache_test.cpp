@@ -155,9 +155,8 @@ TEST_F(TextureCacheTest, AnAlreadyLoadedPictureStillCompletesInALaterFrame) {
 TEST_F(TextureCacheTest, ARequestMadeInACompletionWaitsForTheNextFrame) {
     const std::string first = savePicture(dir, "first.png", 2, 2, solid(kRed));
     int secondCalls = 0;
-    cache().addImageAsync(first, [&](Texture*) {
-        cache().addImageAsync(first, [&](Texture*) { ++secondCalls; });
-    });
+    cache().addImageAsync(first,
+                          [&](Texture*) { cache().addImageAsync(first, [&](Texture*) { ++secondCalls; }); });
     finishLoading();
     EXPECT_EQ(secondCalls, 0);
     stepFrames(1);

@@ -42,7 +42,8 @@ TEST_F(TextureTest, DecodesPngWithItsPixelsAndAlpha) {
 }
 
 TEST_F(TextureTest, DecodesJpegAsOpaque) {
-    const std::string path = savePicture(dir, "photo.jpg", 16, 16, [](int x, int) { return x < 8 ? kRed : kWhite; });
+    const std::string path =
+        savePicture(dir, "photo.jpg", 16, 16, [](int x, int) { return x < 8 ? kRed : kWhite; });
     const RefPtr<Texture> texture(Texture::createWithFile(path));
     ASSERT_TRUE(texture);
     EXPECT_EQ(texture->getContentSize(), Size(16, 16));
@@ -67,9 +68,12 @@ TEST_F(TextureTest, MissingOrCorruptFilesGiveNullAndOneLine) {
 }
 
 TEST_F(TextureTest, ASurfaceInAnotherFormatIsConverted) {
-    const RefPtr<Texture> texture(Texture::createWithSurface(makePicture(2, 1, [](int x, int) {
-        return x == 0 ? kRed : Color4B{0, 0, 255, 0};
-    }), "converted"));
+    const RefPtr<Texture> texture(
+        Texture::createWithSurface(makePicture(2, 1,
+                                               [](int x, int) {
+                                                   return x == 0 ? kRed : Color4B{0, 0, 255, 0};
+                                               }),
+                                   "converted"));
     ASSERT_TRUE(texture);
     EXPECT_EQ(texture->pixelAt(0, 0), kRed);
     EXPECT_EQ(texture->pixelAt(1, 0).a, 0);

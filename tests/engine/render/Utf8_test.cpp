@@ -14,8 +14,8 @@ TEST(Utf8, DecodesAndReplacesBrokenBytes) {
         {"caf\xc3\xa9", {'c', 'a', 'f', 0xE9}},
         {"\xe2\x98\x83", {0x2603}},
         {"\xf0\x9f\x92\x8e", {0x1F48E}},
-        {"\xc3", {0xFFFD}},                 // cut short
-        {"\xc0\xaf", {0xFFFD, 0xFFFD}},     // overlong
+        {"\xc3", {0xFFFD}},                          // cut short
+        {"\xc0\xaf", {0xFFFD, 0xFFFD}},              // overlong
         {"\xed\xa0\x80", {0xFFFD, 0xFFFD, 0xFFFD}},  // a surrogate
         {"a\xffz", {'a', 0xFFFD, 'z'}},
     };

@@ -215,8 +215,8 @@ TEST_F(NodeTest, HitTestOnARotatedScaledOffCentreJewel) {
         Vec2 local;
     };
     const Case uniform[] = {
-        {{200, 300}, {0, 0}}, {{230, 300}, {0, 20}}, {{200, 240}, {40, 0}}, {{185, 330}, {-20, -10}},
-        {{243.5f, 210}, {60, 29}},  // the top-right corner of the content
+        {{200, 300}, {0, 0}},     {{230, 300}, {0, 20}},     {{200, 240}, {40, 0}},
+        {{185, 330}, {-20, -10}}, {{243.5f, 210}, {60, 29}},  // the top-right corner of the content
     };
     for (const Case& c : uniform) {
         expectPoint(jewel->convertToNodeSpaceAR(c.world), c.local, "uniform scale");
@@ -225,7 +225,8 @@ TEST_F(NodeTest, HitTestOnARotatedScaledOffCentreJewel) {
     jewel->setScaleX(2);
     jewel->setScaleY(0.5f);
     const Case stretched[] = {{{210, 280}, {10, 20}}, {{200, 300}, {0, 0}}, {{189.5f, 420}, {-60, -21}}};
-    for (const Case& c : stretched) expectPoint(jewel->convertToNodeSpaceAR(c.world), c.local, "x and y apart");
+    for (const Case& c : stretched)
+        expectPoint(jewel->convertToNodeSpaceAR(c.world), c.local, "x and y apart");
 }
 
 TEST_F(NodeTest, WorldTransformsComposeThroughTheParents) {

@@ -1,12 +1,12 @@
 #include "engine/services/Analytics.h"
 
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
 #include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
-
-#include <gtest/gtest.h>
-#include <nlohmann/json.hpp>
 
 #include "engine/services/FileUtils.h"
 #include "tests/engine/services/ServicesTestSupport.h"
@@ -48,7 +48,8 @@ TEST_F(AnalyticsTest, DispatchAppendsOneJsonLinePerViewAndEvent) {
     analytics.logScreenView("Main Menu");
     analytics.logEvent("Cross promotion: Interstitial Ads", "Show", "com.kestrilo.game.other", 3);
     EXPECT_EQ(analytics.queuedCount(), 3u);
-    EXPECT_FALSE(std::filesystem::exists(directory.file("analytics.jsonl"))) << "nothing is written before a dispatch";
+    EXPECT_FALSE(std::filesystem::exists(directory.file("analytics.jsonl")))
+        << "nothing is written before a dispatch";
     ASSERT_TRUE(analytics.dispatch());
     EXPECT_EQ(analytics.queuedCount(), 0u);
 
@@ -113,8 +114,10 @@ TEST_F(AnalyticsTest, TheRecordKeepsEveryViewAndEventInOrderAcrossDispatches) {
     const auto record = analytics.record();
     ASSERT_EQ(record.size(), 3u);
     EXPECT_EQ(record[0].toJson(), (json{{"type", "screen_view"}, {"name", "Main Menu"}}));
-    EXPECT_EQ(record[1].toJson(),
-              (json{{"type", "event"}, {"category", "Ads"}, {"action", "Click"}, {"label", "banner"}, {"value", 0}}));
+    EXPECT_EQ(
+        record[1].toJson(),
+        (json{
+            {"type", "event"}, {"category", "Ads"}, {"action", "Click"}, {"label", "banner"}, {"value", 0}}));
     EXPECT_EQ(record[2].name, "Game Arcade");
     analytics.clearRecord();
     EXPECT_TRUE(analytics.record().empty());

@@ -1,13 +1,13 @@
 #include "engine/services/Config.h"
 
+#include <gtest/gtest.h>
+
 #include <algorithm>
 #include <cctype>
-#include <set>
-#include <ostream>
-#include <string>
-
-#include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
+#include <ostream>
+#include <set>
+#include <string>
 
 #include "tests/engine/services/ServicesTestSupport.h"
 
@@ -23,17 +23,19 @@ std::vector<std::string> gameServiceKeys() {
 }
 
 bool allOf(const std::string& text, int (*test)(int)) {
-    return std::all_of(text.begin(), text.end(), [test](char c) { return test(static_cast<unsigned char>(c)) != 0; });
+    return std::all_of(text.begin(), text.end(),
+                       [test](char c) { return test(static_cast<unsigned char>(c)) != 0; });
 }
 
 // "ca-app-pub-", 16 digits, a slash, 10 digits.
 bool isAdUnitId(const std::string& id) {
-    return id.size() == 38 && id.rfind("ca-app-pub-", 0) == 0 && id[27] == '/' && allOf(id.substr(11, 16), isdigit) &&
-           allOf(id.substr(28), isdigit);
+    return id.size() == 38 && id.rfind("ca-app-pub-", 0) == 0 && id[27] == '/' &&
+           allOf(id.substr(11, 16), isdigit) && allOf(id.substr(28), isdigit);
 }
 
 bool isUpperOrDigit(const std::string& text) {
-    return std::all_of(text.begin(), text.end(), [](char c) { return (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9'); });
+    return std::all_of(text.begin(), text.end(),
+                       [](char c) { return (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9'); });
 }
 
 class ConfigTest : public servicestest::ServicesTest {

@@ -1,13 +1,13 @@
 #include "engine/services/FileUtils.h"
 
+#include <gtest/gtest.h>
+
 #include <cstdlib>
 #include <filesystem>
 #include <optional>
+#include <string>
 #include <utility>
 #include <vector>
-#include <string>
-
-#include <gtest/gtest.h>
 
 #include "tests/engine/services/ServicesTestSupport.h"
 

@@ -1,5 +1,6 @@
 #include "engine/services/HttpClient.h"
 
+#include <gtest/gtest.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -10,8 +11,6 @@
 #include <ostream>
 #include <string>
 #include <vector>
-
-#include <gtest/gtest.h>
 
 #include "engine/base/AutoreleasePool.h"
 #include "engine/base/MainQueue.h"
@@ -75,8 +74,10 @@ protected:
             res.status = 404;
             res.set_content("not here", "text/plain");
         });
-        server.routes().Get("/broken", [](const httplib::Request&, httplib::Response& res) { res.status = 500; });
-        server.routes().Get("/moved", [](const httplib::Request&, httplib::Response& res) { res.set_redirect("/ok"); });
+        server.routes().Get("/broken",
+                            [](const httplib::Request&, httplib::Response& res) { res.status = 500; });
+        server.routes().Get("/moved",
+                            [](const httplib::Request&, httplib::Response& res) { res.set_redirect("/ok"); });
         server.routes().Get("/loop", [this](const httplib::Request&, httplib::Response& res) {
             ++loopHits;
             res.set_redirect("/loop");
@@ -95,14 +96,15 @@ protected:
             res.set_content(std::string(1000, 'e'), "application/octet-stream");
         });
         server.routes().Get("/big-chunked", [](const httplib::Request&, httplib::Response& res) {
-            res.set_chunked_content_provider("application/octet-stream", [](std::size_t offset, httplib::DataSink& sink) {
-                if (offset >= 5000) {
-                    sink.done();
-                    return true;
-                }
-                const std::string piece(500, 'c');
-                return sink.write(piece.data(), piece.size());
-            });
+            res.set_chunked_content_provider("application/octet-stream",
+                                             [](std::size_t offset, httplib::DataSink& sink) {
+                                                 if (offset >= 5000) {
+                                                     sink.done();
+                                                     return true;
+                                                 }
+                                                 const std::string piece(500, 'c');
+                                                 return sink.write(piece.data(), piece.size());
+                                             });
         });
         server.routes().Get("/pair", [this](const httplib::Request&, httplib::Response& res) {
             const int now = ++concurrent;
@@ -111,7 +113,8 @@ protected:
             }
             // Waits for a second transfer to be in flight at the same time, for a few seconds at most.
             const auto giveUp = std::chrono::steady_clock::now() + 3s;
-            while (peak.load() < 2 && std::chrono::steady_clock::now() < giveUp) std::this_thread::sleep_for(1ms);
+            while (peak.load() < 2 && std::chrono::steady_clock::now() < giveUp)
+                std::this_thread::sleep_for(1ms);
             std::this_thread::sleep_for(20ms);
             --concurrent;
             res.set_content("pair", "text/plain");
@@ -373,11 +376,13 @@ TEST_F(HttpClientTest, ACompletionPostedBeforeTheClientWentAwayIsDropped) {
         engine::HttpClient shortLived;
         engine::HttpRequest* request = engine::HttpRequest::create();
         request->setUrl(server.url("/ok"));
-        request->setResponseCallback(nullptr, [&](engine::HttpClient*, engine::HttpResponse*) { ran = true; });
+        request->setResponseCallback(nullptr,
+                                     [&](engine::HttpClient*, engine::HttpResponse*) { ran = true; });
         shortLived.send(request);
         // Wait for the worker to hand the completion to the main thread, without running it.
         const auto giveUp = std::chrono::steady_clock::now() + 30s;
-        while (engine::MainQueue::empty() && std::chrono::steady_clock::now() < giveUp) std::this_thread::sleep_for(1ms);
+        while (engine::MainQueue::empty() && std::chrono::steady_clock::now() < giveUp)
+            std::this_thread::sleep_for(1ms);
         ASSERT_FALSE(engine::MainQueue::empty());
     }
     engine::MainQueue::drain();
@@ -388,10 +393,11 @@ TEST_F(HttpClientTest, ACompletionPostedBeforeTheClientWentAwayIsDropped) {
 class HttpClientTls : public servicestest::ServicesTest {
 protected:
     bool makeCertificate(const std::string& name, const std::string& subjectAltName) {
-        const std::string command = "openssl req -x509 -newkey ec -pkeyopt ec_paramgen_curve:prime256v1 -nodes -days 2"
-                                    " -subj /CN=glintmere-test -addext subjectAltName=" +
-                                    subjectAltName + " -keyout '" + directory.file(name + ".key") + "' -out '" +
-                                    directory.file(name + ".pem") + "' >/dev/null 2>&1";
+        const std::string command =
+            "openssl req -x509 -newkey ec -pkeyopt ec_paramgen_curve:prime256v1 -nodes -days 2"
+            " -subj /CN=glintmere-test -addext subjectAltName=" +
+            subjectAltName + " -keyout '" + directory.file(name + ".key") + "' -out '" +
+            directory.file(name + ".pem") + "' >/dev/null 2>&1";
         return std::system(command.c_str()) == 0;
     }
 
@@ -407,7 +413,8 @@ protected:
     }
 
     std::unique_ptr<TestHttpServer> startServer(const std::string& name) {
-        auto server = std::make_unique<TestHttpServer>(directory.file(name + ".pem"), directory.file(name + ".key"));
+        auto server =
+            std::make_unique<TestHttpServer>(directory.file(name + ".pem"), directory.file(name + ".key"));
         if (!server->valid()) return nullptr;
         server->routes().Get("/ok", [](const httplib::Request&, httplib::Response& res) {
             res.set_content("secure", "text/plain");

@@ -56,7 +56,8 @@ inline std::vector<std::uint8_t> makeOggTone(double seconds, double frequency = 
         const long count = std::min(chunk, total - done);
         float** buffer = vorbis_analysis_buffer(&dsp, static_cast<int>(count));
         for (long i = 0; i < count; ++i) {
-            buffer[0][i] = static_cast<float>(0.3 * std::sin(2.0 * M_PI * frequency * static_cast<double>(done + i) / rate));
+            buffer[0][i] = static_cast<float>(
+                0.3 * std::sin(2.0 * M_PI * frequency * static_cast<double>(done + i) / rate));
         }
         vorbis_analysis_wrote(&dsp, static_cast<int>(count));
         drain();

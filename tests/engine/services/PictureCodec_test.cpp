@@ -2,14 +2,13 @@
 
 #include <SDL.h>
 #include <SDL_image.h>
+#include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <ostream>
 #include <string>
 #include <vector>
-
-#include <gtest/gtest.h>
 
 #include "engine/services/FileUtils.h"
 #include "tests/engine/services/ServicesTestSupport.h"
@@ -92,7 +91,8 @@ TEST_F(PictureCodecTest, ASavedJpegHoldsColourOnly) {
     EXPECT_EQ(bytes[1], 0xD8);
     SDL_Surface* surface = IMG_Load(path.c_str());
     ASSERT_NE(surface, nullptr) << IMG_GetError();
-    EXPECT_FALSE(SDL_ISPIXELFORMAT_ALPHA(surface->format->format)) << SDL_GetPixelFormatName(surface->format->format);
+    EXPECT_FALSE(SDL_ISPIXELFORMAT_ALPHA(surface->format->format))
+        << SDL_GetPixelFormatName(surface->format->format);
     EXPECT_EQ(surface->format->BytesPerPixel, 3);
     SDL_FreeSurface(surface);
 
@@ -108,8 +108,8 @@ struct EndingCase {
 
 TEST_F(PictureCodecTest, SaveChoosesTheFormatByTheEnding) {
     const engine::Picture picture = gradient(4, 4);
-    for (const EndingCase& c : {EndingCase{"a.jpg", 0xFF}, EndingCase{"b.JPEG", 0xFF}, EndingCase{"c.png", 0x89},
-                                EndingCase{"d.jpg.png", 0x89}}) {
+    for (const EndingCase& c : {EndingCase{"a.jpg", 0xFF}, EndingCase{"b.JPEG", 0xFF},
+                                EndingCase{"c.png", 0x89}, EndingCase{"d.jpg.png", 0x89}}) {
         const std::string path = directory.file(c.file);
         ASSERT_TRUE(engine::PictureCodec::save(picture, path)) << c.file;
         const Bytes bytes = fileBytes(path);
@@ -136,7 +136,8 @@ TEST_F(PictureCodecTest, TheFormatIsDetectedFromTheBytes) {
 }
 
 TEST_F(PictureCodecTest, SixteenBitComponentsAreDecodedToEight) {
-    const auto decoded = engine::PictureCodec::decodeFile(std::string(GLINTMERE_FIXTURE_DIR) + "/services/rgba16.png");
+    const auto decoded =
+        engine::PictureCodec::decodeFile(std::string(GLINTMERE_FIXTURE_DIR) + "/services/rgba16.png");
     ASSERT_TRUE(decoded);
     ASSERT_EQ(decoded->width, 2);
     ASSERT_EQ(decoded->height, 2);
@@ -147,7 +148,8 @@ TEST_F(PictureCodecTest, SixteenBitComponentsAreDecodedToEight) {
 }
 
 TEST_F(PictureCodecTest, APaletteWithTransparencyGivesRgba) {
-    const auto decoded = engine::PictureCodec::decodeFile(std::string(GLINTMERE_FIXTURE_DIR) + "/services/palette.png");
+    const auto decoded =
+        engine::PictureCodec::decodeFile(std::string(GLINTMERE_FIXTURE_DIR) + "/services/palette.png");
     ASSERT_TRUE(decoded);
     EXPECT_EQ(decoded->pixels, (Bytes{255, 0, 0, 255, 0, 255, 0, 128, 0, 0, 255, 0}));
 }
@@ -169,22 +171,26 @@ Bytes validPng() {
 
 const GarbageCase kGarbage[] = {
     {"Empty", [] { return Bytes{}; }},
-    {"Text", [] {
+    {"Text",
+     [] {
          const std::string text = "<html>503 Service Unavailable</html>";
          return Bytes(text.begin(), text.end());
      }},
-    {"Noise", [] {
+    {"Noise",
+     [] {
          Bytes noise(4096);
          std::uint32_t state = 12345;
          for (auto& b : noise) b = static_cast<std::uint8_t>((state = state * 1103515245u + 12345u) >> 24);
          return noise;
      }},
-    {"TruncatedPng", [] {
+    {"TruncatedPng",
+     [] {
          Bytes png = validPng();
          png.resize(std::min<std::size_t>(png.size(), 60));
          return png;
      }},
-    {"PngHeaderThenNoise", [] {
+    {"PngHeaderThenNoise",
+     [] {
          Bytes png = validPng();
          for (std::size_t i = 40; i < png.size(); ++i) png[i] = static_cast<std::uint8_t>(i * 37);
          return png;

@@ -2,6 +2,8 @@
 // Helpers for the platform services' tests: a private temporary directory, waiting for main-thread
 // completions, and looking through the log.
 
+#include <gtest/gtest.h>
+
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -11,8 +13,6 @@
 #include <string>
 #include <thread>
 #include <vector>
-
-#include <gtest/gtest.h>
 
 #include "engine/base/AutoreleasePool.h"
 #include "engine/base/Log.h"
@@ -47,7 +47,8 @@ private:
 
 // Runs main-thread work until `done` holds. The limit only keeps a broken build from hanging the run;
 // nothing is measured.
-inline bool pumpUntil(const std::function<bool()>& done, std::chrono::seconds limit = std::chrono::seconds(60)) {
+inline bool pumpUntil(const std::function<bool()>& done,
+                      std::chrono::seconds limit = std::chrono::seconds(60)) {
     const auto giveUp = std::chrono::steady_clock::now() + limit;
     while (!done()) {
         if (std::chrono::steady_clock::now() > giveUp) return false;

@@ -1,5 +1,6 @@
 #include "engine/services/SettingsStore.h"
 
+#include <gtest/gtest.h>
 #include <signal.h>
 #include <sqlite3.h>
 #include <sys/wait.h>
@@ -11,8 +12,6 @@
 #include <ostream>
 #include <string>
 #include <thread>
-
-#include <gtest/gtest.h>
 
 #include "engine/services/FileUtils.h"
 #include "tests/engine/services/ServicesTestSupport.h"
@@ -207,13 +206,16 @@ void PrintTo(const BrokenFile& c, std::ostream* os) { *os << c.name; }
 const BrokenFile kBrokenFiles[] = {
     {"Garbage", [](const std::string& file) { servicestest::writeText(file, std::string(4096, 'G')); }},
     {"TruncatedHeader",
-     [](const std::string& file) { servicestest::writeText(file, std::string("SQLite format 3\0", 16) + "xx"); }},
+     [](const std::string& file) {
+         servicestest::writeText(file, std::string("SQLite format 3\0", 16) + "xx");
+     }},
     {"DamagedPages",
      [](const std::string& file) {
          {
              engine::SettingsStore store;
              store.open(fs::path(file).parent_path().string());
-             for (int i = 0; i < 400; ++i) store.setInt("KEY_" + std::to_string(i) + std::string(100, 'k'), i);
+             for (int i = 0; i < 400; ++i)
+                 store.setInt("KEY_" + std::to_string(i) + std::string(100, 'k'), i);
              ASSERT_TRUE(store.flush());
          }
          std::FILE* f = std::fopen(file.c_str(), "r+b");
@@ -227,7 +229,9 @@ const BrokenFile kBrokenFiles[] = {
      [](const std::string& file) {
          sqlite3* db = nullptr;
          ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
-         ASSERT_EQ(sqlite3_exec(db, "CREATE TABLE settings (name TEXT, data BLOB)", nullptr, nullptr, nullptr), SQLITE_OK);
+         ASSERT_EQ(
+             sqlite3_exec(db, "CREATE TABLE settings (name TEXT, data BLOB)", nullptr, nullptr, nullptr),
+             SQLITE_OK);
          sqlite3_close(db);
      }},
     {"ADirectory", [](const std::string& file) { fs::create_directory(file); }},
@@ -281,15 +285,8 @@ TEST_F(SettingsStoreTest, AnEmptyFileIsAnEmptyStoreAndStaysInPlace) {
 
 TEST_F(SettingsStoreTest, KeysWithQuotesAndSqlAreStoredAsTheyAre) {
     const std::vector<std::string> keys = {
-        "it's",
-        "\"double\"",
-        "x'); DROP TABLE settings; --",
-        "a' OR '1'='1",
-        "%s%n%d",
-        "",
-        "clé ünïcode 鍵",
-        std::string("nul\0inside", 10),
-        "; DELETE FROM settings",
+        "it's", "\"double\"",     "x'); DROP TABLE settings; --", "a' OR '1'='1",           "%s%n%d",
+        "",     "clé ünïcode 鍵", std::string("nul\0inside", 10), "; DELETE FROM settings",
     };
     {
         engine::SettingsStore store;
@@ -300,7 +297,8 @@ TEST_F(SettingsStoreTest, KeysWithQuotesAndSqlAreStoredAsTheyAre) {
     }
     engine::SettingsStore store;
     ASSERT_TRUE(store.open(directory.str()));
-    for (std::size_t i = 0; i < keys.size(); ++i) EXPECT_EQ(store.getInt(keys[i], -1), static_cast<int>(i) + 100) << i;
+    for (std::size_t i = 0; i < keys.size(); ++i)
+        EXPECT_EQ(store.getInt(keys[i], -1), static_cast<int>(i) + 100) << i;
     EXPECT_EQ(store.getInt("PLAIN", -1), 1);
     EXPECT_EQ(store.getInt("nul", -1), -1);
     EXPECT_EQ(store.entries().size(), keys.size() + 1);
@@ -336,16 +334,26 @@ TEST_F(SettingsStoreTest, TheSqliteCommandReadsAndEditsTheDocumentedTable) {
     }
     const std::string db = dbFile();
     const std::string out = directory.file("out.txt");
-    ASSERT_EQ(std::system(("sqlite3 '" + db + "' \"SELECT key, type, value FROM settings ORDER BY key\" > '" + out + "'").c_str()), 0);
-    EXPECT_EQ(servicestest::readText(out), "GLINTMERE_RATE_SETTING_KEY|int|2\nGLINTMERE_SOUND_SETTING_KEY|bool|1\n");
+    ASSERT_EQ(std::system(("sqlite3 '" + db + "' \"SELECT key, type, value FROM settings ORDER BY key\" > '" +
+                           out + "'")
+                              .c_str()),
+              0);
+    EXPECT_EQ(servicestest::readText(out),
+              "GLINTMERE_RATE_SETTING_KEY|int|2\nGLINTMERE_SOUND_SETTING_KEY|bool|1\n");
 
     ASSERT_EQ(std::system(("sqlite3 '" + db +
                            "' \"UPDATE settings SET value = 0 WHERE key = 'GLINTMERE_SOUND_SETTING_KEY';"
-                           " INSERT OR REPLACE INTO settings (key, type, value) VALUES ('GLINTMERE_CLASSIC_SAVED_LEVEL', 'int', 9);\"")
+                           " INSERT OR REPLACE INTO settings (key, type, value) VALUES "
+                           "('GLINTMERE_CLASSIC_SAVED_LEVEL', 'int', 9);\"")
                               .c_str()),
               0);
     // The table's checks turn away a value that is not a number.
-    EXPECT_NE(std::system(("sqlite3 '" + db + "' \"UPDATE settings SET value = 'five' WHERE key = 'GLINTMERE_RATE_SETTING_KEY'\" 2>/dev/null").c_str()), 0);
+    EXPECT_NE(
+        std::system(
+            ("sqlite3 '" + db +
+             "' \"UPDATE settings SET value = 'five' WHERE key = 'GLINTMERE_RATE_SETTING_KEY'\" 2>/dev/null")
+                .c_str()),
+        0);
 
     engine::SettingsStore store;
     ASSERT_TRUE(store.open(directory.str()));

@@ -2,14 +2,13 @@
 
 #include <SDL.h>
 #include <SDL_mixer.h>
+#include <gtest/gtest.h>
 
 #include <chrono>
-#include <set>
 #include <ostream>
+#include <set>
 #include <string>
 #include <thread>
-
-#include <gtest/gtest.h>
 
 #include "engine/services/FileUtils.h"
 #include "tests/engine/services/OggSynth.h"
@@ -27,7 +26,8 @@ protected:
         const auto write = [this](const std::string& name, double seconds) {
             const auto bytes = servicestest::makeOggTone(seconds);
             ASSERT_FALSE(bytes.empty());
-            ASSERT_TRUE(engine::FileUtils::shared().writeFileAtomically(directory.file(name), bytes.data(), bytes.size()));
+            ASSERT_TRUE(engine::FileUtils::shared().writeFileAtomically(directory.file(name), bytes.data(),
+                                                                        bytes.size()));
         };
         write("click.ogg", 2.0);
         write("short.ogg", 0.1);
@@ -94,7 +94,8 @@ TEST_F(SoundEngineTest, PausingWithoutMusicChangesNothing) {
 
 TEST_F(SoundEngineTest, LoopedMusicOutlastsItsFileAndUnloopedMusicEnds) {
     sound().playBackgroundMusic("short.ogg", false);
-    EXPECT_TRUE(servicestest::pumpUntil([] { return !Mix_PlayingMusic(); }, 30s)) << "a 0.1 s piece played once ends";
+    EXPECT_TRUE(servicestest::pumpUntil([] { return !Mix_PlayingMusic(); }, 30s))
+        << "a 0.1 s piece played once ends";
 
     sound().playBackgroundMusic("short.ogg", true);
     std::this_thread::sleep_for(800ms);

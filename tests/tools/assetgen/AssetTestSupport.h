@@ -19,21 +19,25 @@ namespace assetgen::testing {
 
 inline const Manifest& realManifest() {
     static const Manifest manifest = [] {
-        ManifestParse parsed = loadManifest(std::string(GLINTMERE_SOURCE_DIR) + "/tools/assetgen/manifest.txt");
+        ManifestParse parsed =
+            loadManifest(std::string(GLINTMERE_SOURCE_DIR) + "/tools/assetgen/manifest.txt");
         if (!parsed.manifest) ADD_FAILURE() << parsed.error;
         return parsed.manifest.value_or(Manifest{});
     }();
     return manifest;
 }
 
-inline std::string assetPath(const std::string& name) { return std::string(GLINTMERE_ASSET_DIR) + "/" + name; }
+inline std::string assetPath(const std::string& name) {
+    return std::string(GLINTMERE_ASSET_DIR) + "/" + name;
+}
 
 // A fresh folder under $TMPDIR (or /tmp), removed with everything in it at the end of the test.
 class TemporaryFolder final {
 public:
     TemporaryFolder() {
         const char* base = std::getenv("TMPDIR");
-        std::string pattern = std::string(base != nullptr && *base != 0 ? base : "/tmp") + "/assetgen-test-XXXXXX";
+        std::string pattern =
+            std::string(base != nullptr && *base != 0 ? base : "/tmp") + "/assetgen-test-XXXXXX";
         if (mkdtemp(pattern.data()) != nullptr) path_ = pattern;
     }
     ~TemporaryFolder() {
@@ -56,7 +60,9 @@ struct Rgba {
 struct Picture {
     int width = 0, height = 0;
     std::vector<Rgba> pixels;
-    [[nodiscard]] const Rgba& at(int x, int y) const { return pixels[static_cast<std::size_t>(y * width + x)]; }
+    [[nodiscard]] const Rgba& at(int x, int y) const {
+        return pixels[static_cast<std::size_t>(y * width + x)];
+    }
 };
 
 // The picture decoded by SDL2_image, or nothing when it does not decode.
@@ -74,7 +80,8 @@ inline std::optional<Picture> decodePicture(const std::string& path) {
     for (int y = 0; y < rgba->h; ++y) {
         const auto* row = static_cast<const std::uint8_t*>(rgba->pixels) + y * rgba->pitch;
         for (int x = 0; x < rgba->w; ++x) {
-            picture.pixels[static_cast<std::size_t>(y * rgba->w + x)] = {row[x * 4], row[x * 4 + 1], row[x * 4 + 2], row[x * 4 + 3]};
+            picture.pixels[static_cast<std::size_t>(y * rgba->w + x)] = {row[x * 4], row[x * 4 + 1],
+                                                                         row[x * 4 + 2], row[x * 4 + 3]};
         }
     }
     SDL_UnlockSurface(rgba);

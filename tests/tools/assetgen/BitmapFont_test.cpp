@@ -60,8 +60,10 @@ TEST(GeneratedFonts, HoldEveryCharacterTheGamePrints) {
         const char* font;
         const char* text;
     };
-    std::vector<Case> cases = {{"scorex2.fnt", "SCORE x2"},          {"popup_level_txt.fnt", "LEVEL:"},
-                               {"popup_score_txt.fnt", "SCORE:"},      {"popup_best_txt.fnt", "BEST:"}};
+    std::vector<Case> cases = {{"scorex2.fnt", "SCORE x2"},
+                               {"popup_level_txt.fnt", "LEVEL:"},
+                               {"popup_score_txt.fnt", "SCORE:"},
+                               {"popup_best_txt.fnt", "BEST:"}};
     for (const ManifestEntry* entry : testing::realManifest().ofKind(AssetKind::Font)) {
         cases.push_back({entry->name.c_str(), "0123456789"});
     }
@@ -77,7 +79,8 @@ TEST(GeneratedFonts, HoldEveryCharacterTheGamePrints) {
             if (*p == ' ') {
                 EXPECT_GT(found->second.xadvance, 0);
             } else {
-                EXPECT_TRUE(glyphHasInk(*page, found->second)) << c.font << " draws nothing for '" << *p << "'";
+                EXPECT_TRUE(glyphHasInk(*page, found->second))
+                    << c.font << " draws nothing for '" << *p << "'";
             }
         }
     }
@@ -93,9 +96,13 @@ TEST(GeneratedFonts, ScoreFontsTakeTheColourOfTheirJewel) {
         {"red", [](double r, double g, double b) { return r > g + 60 && r > b + 60; }},
         {"green", [](double r, double g, double b) { return g > r + 60 && g > b + 60; }},
         {"aqua", [](double r, double g, double b) { return g > r + 60 && b > r + 60; }},
-        {"yellow", [](double r, double g, double b) { return r > b + 60 && g > b + 60 && std::abs(r - g) < 40; }},
+        {"yellow",
+         [](double r, double g, double b) { return r > b + 60 && g > b + 60 && std::abs(r - g) < 40; }},
         {"violet", [](double r, double g, double b) { return r > g + 40 && b > g + 60; }},
-        {"white", [](double r, double g, double b) { return std::min({r, g, b}) > 200; }},
+        {"white",
+         [](double r, double g, double b) {
+             return std::min({r, g, b}) > 200;
+         }},
         {"blue", [](double r, double g, double b) { return b > r + 60 && b > g + 40; }},
         {"dark_yellow", [](double r, double g, double b) { return r > g + 30 && g > b + 60; }},
     };
@@ -141,7 +148,9 @@ TEST(BmFontReader, BrokenFilesGiveAnErrorNotACrash) {
     };
     const Case cases[] = {
         {"info face=\"x\"\nchars count=0\n", "no common or page line"},
-        {"common lineHeight=10 base=8 scaleW=64 scaleH=64 pages=1\npage id=0 file=\"a.png\"\nchar id=65 x=zero\n", "line 3"},
+        {"common lineHeight=10 base=8 scaleW=64 scaleH=64 pages=1\npage id=0 file=\"a.png\"\nchar id=65 "
+         "x=zero\n",
+         "line 3"},
         {"common lineHeight=10 base=8 scaleW=64 scaleH=64 pages=1\npage id=1 file=\"a.png\"\n", "line 2"},
         {"common lineHeight=10\n", "line 1"},
         {"bogus line\n", "line 1"},

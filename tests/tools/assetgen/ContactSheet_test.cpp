@@ -19,7 +19,8 @@ TEST(ContactSheet, ShowsTheGeneratedAssetsOnOnePage) {
 
 TEST(ContactSheet, MissingAssetsFailCleanly) {
     const testing::TemporaryFolder folder;
-    EXPECT_FALSE(writeContactSheet(testing::realManifest(), folder.path(), GLINTMERE_FONT_DIR, folder.path() + "/contact.png"));
+    EXPECT_FALSE(writeContactSheet(testing::realManifest(), folder.path(), GLINTMERE_FONT_DIR,
+                                   folder.path() + "/contact.png"));
 }
 
 }  // namespace

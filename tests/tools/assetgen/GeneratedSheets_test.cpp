@@ -58,7 +58,8 @@ TEST(GeneratedSheets, EverySheetIsValidAndItsFramesLieInsideItsPage) {
             EXPECT_TRUE(visible);
         }
         std::set<std::string> expected;
-        for (const ManifestEntry* frame : testing::realManifest().framesOf(entry->name)) expected.insert(frame->name);
+        for (const ManifestEntry* frame : testing::realManifest().framesOf(entry->name))
+            expected.insert(frame->name);
         EXPECT_EQ(names, expected);
         EXPECT_EQ(names.size(), sheet->frames.size()) << "a frame is listed twice";
     }
@@ -74,8 +75,9 @@ TEST(GeneratedSheets, FramesHaveTheSizesTheGameLaysOut) {
     };
     // Jewels fill about 66 of a 72-pixel cell; the bars span the 640 design width; the progress
     // bar is shown from its left end, so it must not be trimmed.
-    const Case cases[] = {{"jewel_red.png", 66, 66},       {"jewel_thunder_orange.png", 66, 66}, {"jewel_color_1.png", 66, 66},
-                          {"anim_jewel_thunder_1.png", 66, 66}, {"cell_bg1.png", 72, 72},         {"game_time_bar.png", 640, 40},
+    const Case cases[] = {{"jewel_red.png", 66, 66},          {"jewel_thunder_orange.png", 66, 66},
+                          {"jewel_color_1.png", 66, 66},      {"anim_jewel_thunder_1.png", 66, 66},
+                          {"cell_bg1.png", 72, 72},           {"game_time_bar.png", 640, 40},
                           {"game_time_progress.png", 640, 40}};
     std::map<std::string, SheetFrameInfo> frames;
     for (const ManifestEntry* entry : testing::realManifest().ofKind(AssetKind::Sheet)) {
@@ -102,7 +104,7 @@ TEST(GeneratedPictures, EveryPictureFileDecodesAtItsSize) {
         int width, height;
     };
     const std::map<std::string, Size> sizes = {
-        {"splash.png", {640, 1136}},    {"game_bg_1.png", {640, 1136}}, {"game_bg_2.png", {640, 1136}},
+        {"splash.png", {640, 1136}},    {"game_bg_1.png", {640, 1136}},     {"game_bg_2.png", {640, 1136}},
         {"game_bg_3.png", {640, 1136}}, {"semi_trans_bg.png", {640, 1136}}, {"game_board.png", {590, 590}},
     };
     for (const ManifestEntry* entry : testing::realManifest().ofKind(AssetKind::Picture)) {

@@ -19,7 +19,8 @@ namespace {
 
 std::set<std::string> filesIn(const std::string& directory) {
     std::set<std::string> files;
-    for (const auto& item : std::filesystem::directory_iterator(directory)) files.insert(item.path().filename().string());
+    for (const auto& item : std::filesystem::directory_iterator(directory))
+        files.insert(item.path().filename().string());
     return files;
 }
 
@@ -31,8 +32,9 @@ std::string readAll(const std::string& path) {
 std::string manifestPath() { return std::string(GLINTMERE_SOURCE_DIR) + "/tools/assetgen/manifest.txt"; }
 
 int runGenerator(const std::string& out) {
-    const std::string command = std::string("\"") + GLINTMERE_BUILD_DIR + "/tools/assetgen/assetgen\" generate --manifest \"" +
-                                manifestPath() + "\" --out \"" + out + "\" --threads 2";
+    const std::string command = std::string("\"") + GLINTMERE_BUILD_DIR +
+                                "/tools/assetgen/assetgen\" generate --manifest \"" + manifestPath() +
+                                "\" --out \"" + out + "\" --threads 2";
     return std::system(command.c_str());
 }
 
@@ -41,7 +43,8 @@ TEST(GeneratedAssets, FolderHoldsExactlyTheManifestsFiles) {
     const std::set<std::string> found = filesIn(GLINTMERE_ASSET_DIR);
     for (const std::string& name : expected) EXPECT_TRUE(found.count(name)) << "missing " << name;
     for (const std::string& name : found) {
-        EXPECT_TRUE(std::find(expected.begin(), expected.end(), name) != expected.end()) << "not in the manifest: " << name;
+        EXPECT_TRUE(std::find(expected.begin(), expected.end(), name) != expected.end())
+            << "not in the manifest: " << name;
     }
 }
 
@@ -49,7 +52,8 @@ TEST(GeneratedAssets, RecipesCoverTheManifestExactly) {
     EXPECT_EQ(coverageProblems(testing::realManifest()), "");
 
     // A name nobody draws, and a drawn picture the manifest leaves out, are both reported.
-    const ManifestParse parsed = parseManifest("picture splash.png\npicture unheard_of.png\nsound unheard_of.ogg\n");
+    const ManifestParse parsed =
+        parseManifest("picture splash.png\npicture unheard_of.png\nsound unheard_of.ogg\n");
     ASSERT_TRUE(parsed.manifest) << parsed.error;
     const std::string problems = coverageProblems(*parsed.manifest);
     EXPECT_NE(problems.find("manifest line 2: nothing makes unheard_of.png"), std::string::npos) << problems;

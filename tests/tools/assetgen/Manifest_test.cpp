@@ -32,8 +32,9 @@ TEST(Manifest, ReadsKindsSheetsAndComments) {
     EXPECT_EQ(manifest.framesOf("objects.plist").size(), 1u);
     EXPECT_EQ(manifest.find("music.ogg"), nullptr);
     // Pages come with sheets and fonts; frames are not files of their own.
-    const std::vector<std::string> expected = {"click.ogg", "game_level.fnt", "game_level_0.png", "menu_bg.ogg",
-                                               "objects.plist", "objects.png", "splash.png"};
+    const std::vector<std::string> expected = {"click.ogg",   "game_level.fnt", "game_level_0.png",
+                                               "menu_bg.ogg", "objects.plist",  "objects.png",
+                                               "splash.png"};
     EXPECT_EQ(manifest.outputFiles(), expected);
 }
 
@@ -47,8 +48,10 @@ TEST(Manifest, RejectsMalformedLinesNamingTheLine) {
         {"picture\n", "manifest line 1: expected a kind and a name"},
         {"picture a.png b.png\n", "manifest line 1: expected a kind and a name"},
         {"sheet s.plist\nframe a.png\n", "manifest line 2: a frame needs a name and a sheet"},
-        {"frame a.png s.plist\nsheet s.plist\n", "manifest line 1: frame \"a.png\" names \"s.plist\", which is not a sheet"},
-        {"font s.fnt\nframe a.png s.fnt\n", "manifest line 2: frame \"a.png\" names \"s.fnt\", which is not a sheet"},
+        {"frame a.png s.plist\nsheet s.plist\n",
+         "manifest line 1: frame \"a.png\" names \"s.plist\", which is not a sheet"},
+        {"font s.fnt\nframe a.png s.fnt\n",
+         "manifest line 2: frame \"a.png\" names \"s.fnt\", which is not a sheet"},
         {"picture splash.jpg\n", "manifest line 1: \"splash.jpg\" should end in .png"},
         {"sound click.wav\n", "should end in .ogg"},
         {"font level.png\n", "should end in .fnt"},
@@ -79,7 +82,8 @@ TEST(Manifest, RealManifestHoldsTheGamesNamedAssets) {
     EXPECT_EQ(manifest.ofKind(AssetKind::Picture).size(), 19u);
     std::vector<std::string> sheets;
     for (const ManifestEntry* sheet : manifest.ofKind(AssetKind::Sheet)) sheets.push_back(sheet->name);
-    EXPECT_EQ(sheets, (std::vector<std::string>{"glintmere_objects.plist", "glintmere_animations.plist", "promotion.plist"}));
+    EXPECT_EQ(sheets, (std::vector<std::string>{"glintmere_objects.plist", "glintmere_animations.plist",
+                                                "promotion.plist"}));
     EXPECT_EQ(manifest.ofKind(AssetKind::Sound).size(), 16u);
     EXPECT_EQ(manifest.ofKind(AssetKind::Music).size(), 2u);
     for (const char* word : {"red", "green", "aqua", "yellow", "violet", "white", "blue", "dark_yellow"}) {
@@ -90,11 +94,12 @@ TEST(Manifest, RealManifestHoldsTheGamesNamedAssets) {
         const char* prefix;
         int last;
     };
-    for (const Run& run : {Run{"anim_super_thunder1_", 11}, Run{"anim_super_thunder2_", 11}, Run{"item_active", 13},
-                           Run{"jewel_color_", 10}, Run{"jewel_remove_", 7}, Run{"anim_thunder_", 7},
-                           Run{"anim_thunder_point_", 7}, Run{"anim_bomb_", 8}, Run{"anim_jewel_thunder_", 7},
-                           Run{"anim_jewel_bomb_", 7}, Run{"anim_time_progress_", 2}, Run{"help_page_", 6},
-                           Run{"game_bg_", 3}, Run{"cell_bg", 3}}) {
+    for (const Run& run :
+         {Run{"anim_super_thunder1_", 11}, Run{"anim_super_thunder2_", 11}, Run{"item_active", 13},
+          Run{"jewel_color_", 10}, Run{"jewel_remove_", 7}, Run{"anim_thunder_", 7},
+          Run{"anim_thunder_point_", 7}, Run{"anim_bomb_", 8}, Run{"anim_jewel_thunder_", 7},
+          Run{"anim_jewel_bomb_", 7}, Run{"anim_time_progress_", 2}, Run{"help_page_", 6}, Run{"game_bg_", 3},
+          Run{"cell_bg", 3}}) {
         for (int i = 1; i <= run.last; ++i) {
             EXPECT_TRUE(manifest.contains(run.prefix + std::to_string(i) + ".png")) << run.prefix << i;
         }

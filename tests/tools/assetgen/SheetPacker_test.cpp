@@ -24,7 +24,8 @@ SurfacePtr pictureWithBlock(int width, int height, int x, int y, int w, int h) {
     for (int row = y; row < y + h; ++row) {
         for (int col = x; col < x + w; ++col) {
             reinterpret_cast<std::uint32_t*>(data + row * stride)[col] =
-                0xff000000u | static_cast<std::uint32_t>(col * 7 % 256) << 16 | static_cast<std::uint32_t>(row * 13 % 256) << 8 | 0x40u;
+                0xff000000u | static_cast<std::uint32_t>(col * 7 % 256) << 16 |
+                static_cast<std::uint32_t>(row * 13 % 256) << 8 | 0x40u;
         }
     }
     cairo_surface_mark_dirty(surface.get());
@@ -37,8 +38,10 @@ bool samePixels(cairo_surface_t* a, cairo_surface_t* b) {
         return false;
     }
     for (int y = 0; y < cairo_image_surface_get_height(a); ++y) {
-        const auto* rowA = reinterpret_cast<const std::uint32_t*>(cairo_image_surface_get_data(a) + y * cairo_image_surface_get_stride(a));
-        const auto* rowB = reinterpret_cast<const std::uint32_t*>(cairo_image_surface_get_data(b) + y * cairo_image_surface_get_stride(b));
+        const auto* rowA = reinterpret_cast<const std::uint32_t*>(cairo_image_surface_get_data(a) +
+                                                                  y * cairo_image_surface_get_stride(a));
+        const auto* rowB = reinterpret_cast<const std::uint32_t*>(cairo_image_surface_get_data(b) +
+                                                                  y * cairo_image_surface_get_stride(b));
         for (int x = 0; x < cairo_image_surface_get_width(a); ++x) {
             if (rowA[x] != rowB[x]) return false;
         }
@@ -52,11 +55,11 @@ TEST(SheetPacker, TrimKeepsTheVisiblePixelsAndTheSizeParity) {
         TrimRect expected;
     };
     const Case cases[] = {
-        {10, 10, 2, 3, 4, 4, {2, 3, 4, 4}},     // even margins on both axes: exact
-        {10, 10, 2, 3, 3, 5, {2, 3, 4, 6}},     // odd margins grow by one towards the right and bottom
-        {10, 10, 7, 5, 3, 5, {6, 4, 4, 6}},     // no room to the right or bottom: grows to the left and top
-        {9, 7, 0, 0, 9, 7, {0, 0, 9, 7}},       // fully covered: untouched
-        {10, 10, 0, 0, 0, 0, {4, 4, 2, 2}},     // empty: a small rectangle at the centre
+        {10, 10, 2, 3, 4, 4, {2, 3, 4, 4}},  // even margins on both axes: exact
+        {10, 10, 2, 3, 3, 5, {2, 3, 4, 6}},  // odd margins grow by one towards the right and bottom
+        {10, 10, 7, 5, 3, 5, {6, 4, 4, 6}},  // no room to the right or bottom: grows to the left and top
+        {9, 7, 0, 0, 9, 7, {0, 0, 9, 7}},    // fully covered: untouched
+        {10, 10, 0, 0, 0, 0, {4, 4, 2, 2}},  // empty: a small rectangle at the centre
         {9, 9, 0, 0, 0, 0, {4, 4, 1, 1}},
     };
     for (const Case& c : cases) {
@@ -78,11 +81,13 @@ TEST(SheetPacker, FramesComeBackFromThePageAsDrawn) {
         int width, height, x, y, w, h;
     };
     const Source sources[] = {
-        {"wide.png", 300, 40, 10, 6, 280, 30}, {"tall.png", 40, 300, 4, 12, 30, 280}, {"tall2.png", 24, 260, 2, 2, 20, 250},
-        {"corner.png", 64, 64, 40, 0, 24, 20}, {"whole.png", 16, 16, 0, 0, 16, 16},
+        {"wide.png", 300, 40, 10, 6, 280, 30}, {"tall.png", 40, 300, 4, 12, 30, 280},
+        {"tall2.png", 24, 260, 2, 2, 20, 250}, {"corner.png", 64, 64, 40, 0, 24, 20},
+        {"whole.png", 16, 16, 0, 0, 16, 16},
     };
     std::vector<SheetFrame> frames;
-    for (const Source& s : sources) frames.push_back({s.name, pictureWithBlock(s.width, s.height, s.x, s.y, s.w, s.h)});
+    for (const Source& s : sources)
+        frames.push_back({s.name, pictureWithBlock(s.width, s.height, s.x, s.y, s.w, s.h)});
     std::string error;
     const auto sheet = packSheet(std::move(frames), 512, error);
     ASSERT_TRUE(sheet) << error;
@@ -127,7 +132,8 @@ TEST(SheetPacker, FramesComeBackFromThePageAsDrawn) {
 
 TEST(SheetPacker, FramesThatCannotFitAreRefused) {
     std::vector<SheetFrame> frames;
-    for (int i = 0; i < 5; ++i) frames.push_back({"big" + std::to_string(i) + ".png", pictureWithBlock(200, 200, 0, 0, 200, 200)});
+    for (int i = 0; i < 5; ++i)
+        frames.push_back({"big" + std::to_string(i) + ".png", pictureWithBlock(200, 200, 0, 0, 200, 200)});
     std::string error;
     EXPECT_FALSE(packSheet(std::move(frames), 256, error));
     EXPECT_NE(error.find("do not fit"), std::string::npos);
@@ -142,10 +148,13 @@ TEST(SheetReader, BrokenSheetsGiveAnErrorNotACrash) {
     const Case cases[] = {
         {"<plist><dict>", "test.plist"},
         {"<plist><dict><key>frames</key><dict/></dict></plist>", "no frames and metadata"},
-        {"<plist><dict><key>frames</key><dict/><key>metadata</key><dict><key>size</key><string>{1,2}</string></dict></dict></plist>",
+        {"<plist><dict><key>frames</key><dict/><key>metadata</key><dict><key>size</key><string>{1,2}</"
+         "string></dict></dict></plist>",
          "without size or textureFileName"},
-        {"<plist><dict><key>frames</key><dict><key>a.png</key><dict><key>frame</key><string>{{0,0},{1}}</string></dict></dict>"
-         "<key>metadata</key><dict><key>size</key><string>{8,8}</string><key>textureFileName</key><string>p.png</string></dict>"
+        {"<plist><dict><key>frames</key><dict><key>a.png</key><dict><key>frame</key><string>{{0,0},{1}}</"
+         "string></dict></dict>"
+         "<key>metadata</key><dict><key>size</key><string>{8,8}</string><key>textureFileName</"
+         "key><string>p.png</string></dict>"
          "</dict></plist>",
          "frame a.png is incomplete"},
     };

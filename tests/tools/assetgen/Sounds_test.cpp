@@ -76,13 +76,15 @@ TEST(GeneratedSounds, TunesLoopWithoutAClick) {
 
 TEST(OggWriter, KeepsTheLengthAndTheLevel) {
     std::vector<float> samples(22050 * 3 / 2);
-    for (std::size_t i = 0; i < samples.size(); ++i) samples[i] = 0.5f * static_cast<float>(std::sin(i * 2 * M_PI * 440 / 22050));
+    for (std::size_t i = 0; i < samples.size(); ++i)
+        samples[i] = 0.5f * static_cast<float>(std::sin(i * 2 * M_PI * 440 / 22050));
     std::vector<std::uint8_t> bytes;
     std::string error;
     ASSERT_TRUE(encodeOgg(samples, 22050, 0.3f, bytes, error)) << error;
     const testing::TemporaryFolder folder;
     const std::string path = folder.path() + "/tone.ogg";
-    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    std::ofstream(path, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
     const auto decoded = decode(path);
     ASSERT_TRUE(decoded);
     EXPECT_NEAR(decoded->seconds, 1.5, 0.01);

@@ -83,7 +83,8 @@ void trophyIcon(cairo_t* cr, double cx, double cy, double r) {
     cairo_line_to(cr, cx - r * 0.32, cy + r * 0.55);
     cairo_line_to(cr, cx - r * 0.08, cy + r * 0.4);
     cairo_line_to(cr, cx - r * 0.08, cy + r * 0.2);
-    cairo_curve_to(cr, cx - r * 0.1, cy + r * 0.15, cx - r * 0.45, cy + r * 0.1, cx - r * 0.45, cy - r * 0.55);
+    cairo_curve_to(cr, cx - r * 0.1, cy + r * 0.15, cx - r * 0.45, cy + r * 0.1, cx - r * 0.45,
+                   cy - r * 0.55);
     cairo_close_path(cr);
     setColor(cr, Color::hex(0x1a0c38, 0.55));
     cairo_set_line_width(cr, 3);
@@ -196,16 +197,21 @@ void addButtonRecipes(Recipes& recipes) {
     for (const Mode& mode : modes) {
         for (bool pressed : {false, true}) {
             recipes["menu_" + std::string(mode.name) + (pressed ? "_off.png" : "_on.png")] = {
-                420, 100, [mode, pressed](cairo_t* cr) { modeButton(cr, mode.label, mode.base, mode.jewel, pressed); }};
+                420, 100,
+                [mode, pressed](cairo_t* cr) { modeButton(cr, mode.label, mode.base, mode.jewel, pressed); }};
         }
     }
 
     // The toggles show their state: "on" and "off" are two pictures, each used for both states of
     // its own button.
-    recipes["menu_music_on.png"] = {88, 88, [](cairo_t* cr) { roundButton(cr, 88, tone::purple, false, musicIcon); }};
-    recipes["menu_music_off.png"] = {88, 88, [](cairo_t* cr) { roundButton(cr, 88, Color::hex(0x6a6478), false, crossedOut(musicIcon)); }};
-    recipes["menu_sound_on.png"] = {88, 88, [](cairo_t* cr) { roundButton(cr, 88, tone::purple, false, soundIcon); }};
-    recipes["menu_sound_off.png"] = {88, 88, [](cairo_t* cr) { roundButton(cr, 88, Color::hex(0x6a6478), false, crossedOut(soundIcon)); }};
+    recipes["menu_music_on.png"] = {88, 88,
+                                    [](cairo_t* cr) { roundButton(cr, 88, tone::purple, false, musicIcon); }};
+    recipes["menu_music_off.png"] = {
+        88, 88, [](cairo_t* cr) { roundButton(cr, 88, Color::hex(0x6a6478), false, crossedOut(musicIcon)); }};
+    recipes["menu_sound_on.png"] = {88, 88,
+                                    [](cairo_t* cr) { roundButton(cr, 88, tone::purple, false, soundIcon); }};
+    recipes["menu_sound_off.png"] = {
+        88, 88, [](cairo_t* cr) { roundButton(cr, 88, Color::hex(0x6a6478), false, crossedOut(soundIcon)); }};
     const std::pair<const char*, Icon> rounds[] = {
         {"achievement", trophyIcon},
         {"leaderboard", leaderboardIcon},
@@ -215,13 +221,18 @@ void addButtonRecipes(Recipes& recipes) {
     for (const auto& [name, icon] : rounds) {
         for (bool pressed : {false, true}) {
             recipes["menu_" + std::string(name) + (pressed ? "_off.png" : "_on.png")] = {
-                88, 88, [icon = icon, pressed](cairo_t* cr) { roundButton(cr, 88, tone::purple, pressed, icon); }};
+                88, 88,
+                [icon = icon, pressed](cairo_t* cr) { roundButton(cr, 88, tone::purple, pressed, icon); }};
         }
     }
 
-    recipes["menu_title_classic.png"] = {440, 84, [](cairo_t* cr) { popupTitle(cr, "CLASSIC", Color::hex(0xbfe6ff), Color::hex(0x3c7ee8)); }};
-    recipes["menu_title_arcade.png"] = {440, 84, [](cairo_t* cr) { popupTitle(cr, "ARCADE", Color::hex(0xd8ffb0), Color::hex(0x3cbf4a)); }};
-    recipes["menu_title_time_attack.png"] = {440, 84, [](cairo_t* cr) { popupTitle(cr, "TIME ATTACK", Color::hex(0xfff0b0), Color::hex(0xf07a22)); }};
+    recipes["menu_title_classic.png"] = {
+        440, 84, [](cairo_t* cr) { popupTitle(cr, "CLASSIC", Color::hex(0xbfe6ff), Color::hex(0x3c7ee8)); }};
+    recipes["menu_title_arcade.png"] = {
+        440, 84, [](cairo_t* cr) { popupTitle(cr, "ARCADE", Color::hex(0xd8ffb0), Color::hex(0x3cbf4a)); }};
+    recipes["menu_title_time_attack.png"] = {
+        440, 84,
+        [](cairo_t* cr) { popupTitle(cr, "TIME ATTACK", Color::hex(0xfff0b0), Color::hex(0xf07a22)); }};
 }
 
 }  // namespace assetgen

@@ -13,7 +13,8 @@ namespace assetgen {
 namespace {
 
 // A jagged bolt from (x0, y) to (x1, y), drawn as a wide glow, a coloured body and a white core.
-void bolt(cairo_t* cr, Random& random, double x0, double x1, double y, double jag, double width, double alpha) {
+void bolt(cairo_t* cr, Random& random, double x0, double x1, double y, double jag, double width,
+          double alpha) {
     std::vector<Point> points;
     const int steps = std::max(4, static_cast<int>((x1 - x0) / 22));
     for (int i = 0; i <= steps; ++i) {
@@ -127,8 +128,8 @@ void bombBlast(cairo_t* cr, int frame) {
         for (int i = 0; i < 9; ++i) {
             const double angle = i * 2 * M_PI / 9 + random.uniform(-0.2, 0.2);
             const double distance = 40 + frame * 7.0;
-            glow(cr, c + std::cos(angle) * distance, c + std::sin(angle) * distance, 26 + random.uniform(0, 10),
-                 Color::hex(0x5a4a48, 0.6 * fade));
+            glow(cr, c + std::cos(angle) * distance, c + std::sin(angle) * distance,
+                 26 + random.uniform(0, 10), Color::hex(0x5a4a48, 0.6 * fade));
         }
     }
     // Sparks.
@@ -151,7 +152,8 @@ void removeSparkle(cairo_t* cr, int frame) {
     for (int i = 0; i < 5; ++i) {
         const double angle = -M_PI / 2 + i * 2 * M_PI / 5 + t * 0.6;
         const double distance = 8 + 32 * t;
-        twinkle(cr, c + std::cos(angle) * distance, c + std::sin(angle) * distance, 9 - 4 * t, Color::hex(0xffffff, alpha));
+        twinkle(cr, c + std::cos(angle) * distance, c + std::sin(angle) * distance, 9 - 4 * t,
+                Color::hex(0xffffff, alpha));
     }
 }
 
@@ -169,7 +171,8 @@ void itemBurst(cairo_t* cr, int frame) {
     for (int i = 0; i < 8; ++i) {
         const double angle = i * M_PI / 4 + t * 1.5;
         const double distance = 20 + 50 * t;
-        twinkle(cr, c + std::cos(angle) * distance, c + std::sin(angle) * distance, 8, Color::hex(0xffffff, alpha));
+        twinkle(cr, c + std::cos(angle) * distance, c + std::sin(angle) * distance, 8,
+                Color::hex(0xffffff, alpha));
     }
 }
 
@@ -177,13 +180,16 @@ void itemBurst(cairo_t* cr, int frame) {
 
 void addEffectRecipes(Recipes& recipes) {
     for (int frame = 1; frame <= 7; ++frame) {
-        recipes["jewel_remove_" + std::to_string(frame) + ".png"] = {90, 90, [frame](cairo_t* cr) { removeSparkle(cr, frame); }};
+        recipes["jewel_remove_" + std::to_string(frame) + ".png"] = {
+            90, 90, [frame](cairo_t* cr) { removeSparkle(cr, frame); }};
         recipes["anim_thunder_" + std::to_string(frame) + ".png"] = {
             600, 100, [frame](cairo_t* cr) { beam(cr, 600, 100, 1, frame, 7, 1); }};
-        recipes["anim_thunder_point_" + std::to_string(frame) + ".png"] = {130, 130, [frame](cairo_t* cr) { thunderPoint(cr, frame); }};
+        recipes["anim_thunder_point_" + std::to_string(frame) + ".png"] = {
+            130, 130, [frame](cairo_t* cr) { thunderPoint(cr, frame); }};
     }
     for (int frame = 1; frame <= 8; ++frame) {
-        recipes["anim_bomb_" + std::to_string(frame) + ".png"] = {240, 240, [frame](cairo_t* cr) { bombBlast(cr, frame); }};
+        recipes["anim_bomb_" + std::to_string(frame) + ".png"] = {
+            240, 240, [frame](cairo_t* cr) { bombBlast(cr, frame); }};
     }
     for (int frame = 1; frame <= 11; ++frame) {
         recipes["anim_super_thunder1_" + std::to_string(frame) + ".png"] = {
@@ -192,24 +198,25 @@ void addEffectRecipes(Recipes& recipes) {
             600, 240, [frame](cairo_t* cr) { beam(cr, 600, 240, 3, frame, 11, 3); }};
     }
     for (int frame = 1; frame <= 13; ++frame) {
-        recipes["item_active" + std::to_string(frame) + ".png"] = {150, 150, [frame](cairo_t* cr) { itemBurst(cr, frame); }};
+        recipes["item_active" + std::to_string(frame) + ".png"] = {
+            150, 150, [frame](cairo_t* cr) { itemBurst(cr, frame); }};
     }
     recipes["anim_time_progress_1.png"] = {48, 48, [](cairo_t* cr) {
-        glow(cr, 24, 24, 22, Color::hex(0xfff0a0, 0.8));
-        twinkle(cr, 24, 24, 20, Color::hex(0xffffff));
-    }};
+                                               glow(cr, 24, 24, 22, Color::hex(0xfff0a0, 0.8));
+                                               twinkle(cr, 24, 24, 20, Color::hex(0xffffff));
+                                           }};
     recipes["anim_time_progress_2.png"] = {48, 48, [](cairo_t* cr) {
-        glow(cr, 24, 24, 16, Color::hex(0xffd050, 0.8));
-        cairo_translate(cr, 24, 24);
-        cairo_rotate(cr, M_PI / 4);
-        twinkle(cr, 0, 0, 14, Color::hex(0xffffff));
-    }};
+                                               glow(cr, 24, 24, 16, Color::hex(0xffd050, 0.8));
+                                               cairo_translate(cr, 24, 24);
+                                               cairo_rotate(cr, M_PI / 4);
+                                               twinkle(cr, 0, 0, 14, Color::hex(0xffffff));
+                                           }};
     recipes["dot.png"] = {20, 20, [](cairo_t* cr) {
-        glow(cr, 10, 10, 10, Color::hex(0xfff2b0));
-        cairo_arc(cr, 10, 10, 4, 0, 2 * M_PI);
-        setColor(cr, Color::hex(0xffffff));
-        cairo_fill(cr);
-    }};
+                              glow(cr, 10, 10, 10, Color::hex(0xfff2b0));
+                              cairo_arc(cr, 10, 10, 4, 0, 2 * M_PI);
+                              setColor(cr, Color::hex(0xffffff));
+                              cairo_fill(cr);
+                          }};
 }
 
 }  // namespace assetgen

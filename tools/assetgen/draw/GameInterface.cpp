@@ -104,79 +104,83 @@ void itemSymbol(cairo_t* cr, Item item, double cx, double cy, bool active) {
     cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
     cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
     switch (item) {
-    case Item::DoubleScore: {
-        TextStyle style;
-        style.size = 34;
-        style.top = Color::hex(0xffffff);
-        style.bottom = Color::hex(0xffb0a0);
-        style.outline = ink;
-        style.outlineWidth = 3;
-        drawText(cr, "x2", cx, cy, style);
-        break;
-    }
-    case Item::Hint: {
-        // A light bulb.
-        cairo_arc(cr, cx, cy - 6, 14, 0, 2 * M_PI);
-        setColor(cr, ink);
-        cairo_set_line_width(cr, 3);
-        cairo_stroke_preserve(cr);
-        setColor(cr, Color::hex(0xfff6a0));
-        cairo_fill(cr);
-        roundedRect(cr, cx - 7, cy + 7, 14, 12, 3);
-        setColor(cr, Color::hex(0xc8ccd8));
-        cairo_fill_preserve(cr);
-        setColor(cr, ink);
-        cairo_set_line_width(cr, 2.5);
-        cairo_stroke(cr);
-        for (int i = -2; i <= 2; ++i) {
-            const double a = -M_PI / 2 + i * 0.6;
-            cairo_move_to(cr, cx + std::cos(a) * 18, cy - 6 + std::sin(a) * 18);
-            cairo_line_to(cr, cx + std::cos(a) * 24, cy - 6 + std::sin(a) * 24);
+        case Item::DoubleScore: {
+            TextStyle style;
+            style.size = 34;
+            style.top = Color::hex(0xffffff);
+            style.bottom = Color::hex(0xffb0a0);
+            style.outline = ink;
+            style.outlineWidth = 3;
+            drawText(cr, "x2", cx, cy, style);
+            break;
         }
-        setColor(cr, Color::hex(0xfff6a0));
-        cairo_set_line_width(cr, 2.5);
-        cairo_stroke(cr);
-        break;
-    }
-    case Item::Transform: {
-        // A magic wand with a star.
-        cairo_move_to(cr, cx - 16, cy + 16);
-        cairo_line_to(cr, cx + 4, cy - 4);
-        setColor(cr, ink);
-        cairo_set_line_width(cr, 8);
-        cairo_stroke_preserve(cr);
-        setColor(cr, Color::hex(0xf2f2f2));
-        cairo_set_line_width(cr, 4);
-        cairo_stroke(cr);
-        polygonPath(cr, starPoints(cx + 8, cy - 8, 14, 6, 5));
-        setColor(cr, ink);
-        cairo_set_line_width(cr, 3);
-        cairo_stroke_preserve(cr);
-        setColor(cr, Color::hex(0xffe040));
-        cairo_fill(cr);
-        break;
-    }
-    case Item::RemoveColor: {
-        // A burst that blows jewels away.
-        polygonPath(cr, starPoints(cx, cy, 22, 10, 8, M_PI / 8));
-        setColor(cr, ink);
-        cairo_set_line_width(cr, 3);
-        cairo_stroke_preserve(cr);
-        fillVertical(cr, cy - 22, cy + 22, Color::hex(0xfff0a0), Color::hex(0xff7a20));
-        polygonPath(cr, starPoints(cx, cy, 10, 5, 8));
-        setColor(cr, Color::hex(0xffffff));
-        cairo_fill(cr);
-        break;
-    }
+        case Item::Hint: {
+            // A light bulb.
+            cairo_arc(cr, cx, cy - 6, 14, 0, 2 * M_PI);
+            setColor(cr, ink);
+            cairo_set_line_width(cr, 3);
+            cairo_stroke_preserve(cr);
+            setColor(cr, Color::hex(0xfff6a0));
+            cairo_fill(cr);
+            roundedRect(cr, cx - 7, cy + 7, 14, 12, 3);
+            setColor(cr, Color::hex(0xc8ccd8));
+            cairo_fill_preserve(cr);
+            setColor(cr, ink);
+            cairo_set_line_width(cr, 2.5);
+            cairo_stroke(cr);
+            for (int i = -2; i <= 2; ++i) {
+                const double a = -M_PI / 2 + i * 0.6;
+                cairo_move_to(cr, cx + std::cos(a) * 18, cy - 6 + std::sin(a) * 18);
+                cairo_line_to(cr, cx + std::cos(a) * 24, cy - 6 + std::sin(a) * 24);
+            }
+            setColor(cr, Color::hex(0xfff6a0));
+            cairo_set_line_width(cr, 2.5);
+            cairo_stroke(cr);
+            break;
+        }
+        case Item::Transform: {
+            // A magic wand with a star.
+            cairo_move_to(cr, cx - 16, cy + 16);
+            cairo_line_to(cr, cx + 4, cy - 4);
+            setColor(cr, ink);
+            cairo_set_line_width(cr, 8);
+            cairo_stroke_preserve(cr);
+            setColor(cr, Color::hex(0xf2f2f2));
+            cairo_set_line_width(cr, 4);
+            cairo_stroke(cr);
+            polygonPath(cr, starPoints(cx + 8, cy - 8, 14, 6, 5));
+            setColor(cr, ink);
+            cairo_set_line_width(cr, 3);
+            cairo_stroke_preserve(cr);
+            setColor(cr, Color::hex(0xffe040));
+            cairo_fill(cr);
+            break;
+        }
+        case Item::RemoveColor: {
+            // A burst that blows jewels away.
+            polygonPath(cr, starPoints(cx, cy, 22, 10, 8, M_PI / 8));
+            setColor(cr, ink);
+            cairo_set_line_width(cr, 3);
+            cairo_stroke_preserve(cr);
+            fillVertical(cr, cy - 22, cy + 22, Color::hex(0xfff0a0), Color::hex(0xff7a20));
+            polygonPath(cr, starPoints(cx, cy, 10, 5, 8));
+            setColor(cr, Color::hex(0xffffff));
+            cairo_fill(cr);
+            break;
+        }
     }
 }
 
 int chargingColour(Item item) {
     switch (item) {
-    case Item::DoubleScore: return 0;  // red
-    case Item::Hint: return 1;         // green
-    case Item::Transform: return 3;    // yellow
-    case Item::RemoveColor: return 2;  // aqua
+        case Item::DoubleScore:
+            return 0;  // red
+        case Item::Hint:
+            return 1;  // green
+        case Item::Transform:
+            return 3;  // yellow
+        case Item::RemoveColor:
+            return 2;  // aqua
     }
     return 0;
 }
@@ -211,53 +215,71 @@ void addGameInterfaceRecipes(Recipes& recipes) {
     recipes["game_top_bar.png"] = {620, 108, topBar};
     recipes["game_score_bar.png"] = {236, 92, scoreBar};
     recipes["shadow_title.png"] = {480, 90, [](cairo_t* cr) {
-        cairo_save(cr);
-        cairo_translate(cr, 240, 45);
-        cairo_scale(cr, 1, 0.2);
-        glow(cr, 0, 0, 220, Color::hex(0x000000, 0.75));
-        cairo_restore(cr);
-    }};
-    recipes["game_title_classic.png"] = {460, 84, [](cairo_t* cr) { modeTitle(cr, "CLASSIC", Color::hex(0xbfe6ff), Color::hex(0x3c7ee8)); }};
-    recipes["game_title_arcade.png"] = {460, 84, [](cairo_t* cr) { modeTitle(cr, "ARCADE", Color::hex(0xd8ffb0), Color::hex(0x3cbf4a)); }};
-    recipes["game_title_time_attack.png"] = {460, 84, [](cairo_t* cr) { modeTitle(cr, "TIME ATTACK", Color::hex(0xfff0b0), Color::hex(0xf07a22)); }};
-    recipes["game_title_endless.png"] = {460, 84, [](cairo_t* cr) { modeTitle(cr, "ENDLESS", Color::hex(0xf0d0ff), Color::hex(0x8a4ee0)); }};
+                                       cairo_save(cr);
+                                       cairo_translate(cr, 240, 45);
+                                       cairo_scale(cr, 1, 0.2);
+                                       glow(cr, 0, 0, 220, Color::hex(0x000000, 0.75));
+                                       cairo_restore(cr);
+                                   }};
+    recipes["game_title_classic.png"] = {
+        460, 84, [](cairo_t* cr) { modeTitle(cr, "CLASSIC", Color::hex(0xbfe6ff), Color::hex(0x3c7ee8)); }};
+    recipes["game_title_arcade.png"] = {
+        460, 84, [](cairo_t* cr) { modeTitle(cr, "ARCADE", Color::hex(0xd8ffb0), Color::hex(0x3cbf4a)); }};
+    recipes["game_title_time_attack.png"] = {
+        460, 84,
+        [](cairo_t* cr) { modeTitle(cr, "TIME ATTACK", Color::hex(0xfff0b0), Color::hex(0xf07a22)); }};
+    recipes["game_title_endless.png"] = {
+        460, 84, [](cairo_t* cr) { modeTitle(cr, "ENDLESS", Color::hex(0xf0d0ff), Color::hex(0x8a4ee0)); }};
     recipes["game_time_bar.png"] = {640, 40, timeBar};
     recipes["game_time_progress.png"] = {640, 40, timeProgress};
-    recipes["paused_btn_on.png"] = {96, 96, [](cairo_t* cr) { roundButton(cr, 96, tone::blue, false, pauseIcon); }};
-    recipes["paused_btn_off.png"] = {96, 96, [](cairo_t* cr) { roundButton(cr, 96, tone::blue, true, pauseIcon); }};
+    recipes["paused_btn_on.png"] = {96, 96,
+                                    [](cairo_t* cr) { roundButton(cr, 96, tone::blue, false, pauseIcon); }};
+    recipes["paused_btn_off.png"] = {96, 96,
+                                     [](cairo_t* cr) { roundButton(cr, 96, tone::blue, true, pauseIcon); }};
     const std::pair<const char*, Item> items[] = {{"double_score", Item::DoubleScore},
                                                   {"hint", Item::Hint},
                                                   {"transform", Item::Transform},
                                                   {"remove_color", Item::RemoveColor}};
     for (const auto& [name, item] : items) {
-        recipes[std::string(name) + ".png"] = {kItemIconWidth, kItemIconHeight, [item = item](cairo_t* cr) { drawSupportItemIcon(cr, item, false); }};
-        recipes[std::string(name) + "_active.png"] = {kItemIconWidth, kItemIconHeight, [item = item](cairo_t* cr) { drawSupportItemIcon(cr, item, true); }};
+        recipes[std::string(name) + ".png"] = {kItemIconWidth, kItemIconHeight, [item = item](cairo_t* cr) {
+                                                   drawSupportItemIcon(cr, item, false);
+                                               }};
+        recipes[std::string(name) + "_active.png"] = {
+            kItemIconWidth, kItemIconHeight,
+            [item = item](cairo_t* cr) { drawSupportItemIcon(cr, item, true); }};
     }
-    recipes["great.png"] = {460, 120, [](cairo_t* cr) { praise(cr, "GREAT!", Color::hex(0xf4ffb0), Color::hex(0x5fd02a)); }};
-    recipes["excellent.png"] = {460, 120, [](cairo_t* cr) { praise(cr, "EXCELLENT!", Color::hex(0xd0fbff), Color::hex(0x1fb5e0)); }};
-    recipes["fantastic.png"] = {460, 120, [](cairo_t* cr) { praise(cr, "FANTASTIC!", Color::hex(0xffd8f4), Color::hex(0xe040b0)); }};
-    recipes["awesome.png"] = {460, 120, [](cairo_t* cr) { praise(cr, "AWESOME!", Color::hex(0xffe8b0), Color::hex(0xf0681a)); }};
-    recipes["amazing.png"] = {460, 120, [](cairo_t* cr) { praise(cr, "AMAZING!", Color::hex(0xfffbd0), Color::hex(0xf0b000)); }};
+    recipes["great.png"] = {
+        460, 120, [](cairo_t* cr) { praise(cr, "GREAT!", Color::hex(0xf4ffb0), Color::hex(0x5fd02a)); }};
+    recipes["excellent.png"] = {
+        460, 120, [](cairo_t* cr) { praise(cr, "EXCELLENT!", Color::hex(0xd0fbff), Color::hex(0x1fb5e0)); }};
+    recipes["fantastic.png"] = {
+        460, 120, [](cairo_t* cr) { praise(cr, "FANTASTIC!", Color::hex(0xffd8f4), Color::hex(0xe040b0)); }};
+    recipes["awesome.png"] = {
+        460, 120, [](cairo_t* cr) { praise(cr, "AWESOME!", Color::hex(0xffe8b0), Color::hex(0xf0681a)); }};
+    recipes["amazing.png"] = {
+        460, 120, [](cairo_t* cr) { praise(cr, "AMAZING!", Color::hex(0xfffbd0), Color::hex(0xf0b000)); }};
     recipes["nomore.png"] = {520, 130, [](cairo_t* cr) {
-        PanelStyle style;
-        style.top = Color::hex(0x6a2a90);
-        style.bottom = Color::hex(0x30104a);
-        style.radius = 40;
-        style.borderWidth = 5;
-        panel(cr, 10, 14, 500, 104, style);
-        bannerText(cr, "NO MORE MOVES!", 260, 64, 50, 460, Color::hex(0xffffff), Color::hex(0xffb0b0));
-    }};
-    recipes["level_up.png"] = {500, 190, [](cairo_t* cr) {
-        polygonPath(cr, starPoints(250, 80, 130, 70, 12));
-        fillVertical(cr, 0, 170, Color::hex(0xfff0a0, 0.85), Color::hex(0xff9a20, 0.55));
-        glow(cr, 250, 80, 150, Color::hex(0xffffff, 0.35));
-        bannerText(cr, "LEVEL UP!", 250, 78, 86, 480, Color::hex(0xfffbd0), Color::hex(0xf0a000));
-        TextStyle style;
-        style.size = 24;
-        style.outline = tone::ink;
-        style.outlineWidth = 3;
-        drawText(cr, "Tap to continue", 250, 166, style);
-    }};
+                                 PanelStyle style;
+                                 style.top = Color::hex(0x6a2a90);
+                                 style.bottom = Color::hex(0x30104a);
+                                 style.radius = 40;
+                                 style.borderWidth = 5;
+                                 panel(cr, 10, 14, 500, 104, style);
+                                 bannerText(cr, "NO MORE MOVES!", 260, 64, 50, 460, Color::hex(0xffffff),
+                                            Color::hex(0xffb0b0));
+                             }};
+    recipes["level_up.png"] = {
+        500, 190, [](cairo_t* cr) {
+            polygonPath(cr, starPoints(250, 80, 130, 70, 12));
+            fillVertical(cr, 0, 170, Color::hex(0xfff0a0, 0.85), Color::hex(0xff9a20, 0.55));
+            glow(cr, 250, 80, 150, Color::hex(0xffffff, 0.35));
+            bannerText(cr, "LEVEL UP!", 250, 78, 86, 480, Color::hex(0xfffbd0), Color::hex(0xf0a000));
+            TextStyle style;
+            style.size = 24;
+            style.outline = tone::ink;
+            style.outlineWidth = 3;
+            drawText(cr, "Tap to continue", 250, 166, style);
+        }};
 }
 
 }  // namespace assetgen

@@ -38,7 +38,8 @@ void card(cairo_t* cr, int page, const std::string& title) {
     drawText(cr, std::to_string(page) + " / 6", kPageWidth / 2.0, kPageHeight - 24, number);
 }
 
-double paragraph(cairo_t* cr, const std::string& text, double y, double x = 32, double width = kPageWidth - 64) {
+double paragraph(cairo_t* cr, const std::string& text, double y, double x = 32,
+                 double width = kPageWidth - 64) {
     return drawParagraph(cr, text, x, y, width, Typeface::Sans, kTextSize, kText);
 }
 
@@ -83,14 +84,15 @@ void swapPage(cairo_t* cr) {
     arrow(cr, x + 2.5 * cell + 22, y + cell * 0.45, x + 2.5 * cell + 22, y + cell * 1.45);
     arrow(cr, x + 2.5 * cell - 22, y + cell * 1.55, x + 2.5 * cell - 22, y + cell * 0.55);
     double line = y + 2 * cell + 44;
-    line = paragraph(cr,
-                     "Tap a jewel, then tap one of its neighbours to swap the two. You can also slide a jewel onto "
-                     "its neighbour.\n\n"
-                     "A swap stays only when it lines up three or more jewels of one colour in a row or a column; "
-                     "otherwise the jewels swap back.\n\n"
-                     "The lined-up jewels vanish, the jewels above fall down and new ones drop in. Lines made by "
-                     "falling jewels are combos: each step of a combo scores more. Big combos earn praise!",
-                     line);
+    line = paragraph(
+        cr,
+        "Tap a jewel, then tap one of its neighbours to swap the two. You can also slide a jewel onto "
+        "its neighbour.\n\n"
+        "A swap stays only when it lines up three or more jewels of one colour in a row or a column; "
+        "otherwise the jewels swap back.\n\n"
+        "The lined-up jewels vanish, the jewels above fall down and new ones drop in. Lines made by "
+        "falling jewels are combos: each step of a combo scores more. Big combos earn praise!",
+        line);
 }
 
 void specialPage(cairo_t* cr) {
@@ -103,10 +105,11 @@ void specialPage(cairo_t* cr) {
     drawThunderJewel(cr, 6, 305, y + 23, 24);
     paragraph(cr, "Four in a line make a thunder jewel.", y + 2, 345, 175);
     y += 88;
-    y = paragraph(cr,
-                  "When a thunder jewel goes, it clears its whole row or column: the way its arrows point. Four in "
-                  "a row give one that clears a column, four in a column one that clears a row.",
-                  y);
+    y = paragraph(
+        cr,
+        "When a thunder jewel goes, it clears its whole row or column: the way its arrows point. Four in "
+        "a row give one that clears a column, four in a column one that clears a row.",
+        y);
     y += 10;
     // An L of two lines of three.
     const double cell = 40;
@@ -119,10 +122,11 @@ void specialPage(cairo_t* cr) {
     drawBombJewel(cr, 0, 224, y + 18, 0.9);
     paragraph(cr, "Two lines of three that meet in an L, a T or a cross make a bomb.", y + 24, 310, 200);
     y += 3 * cell + 40;
-    paragraph(cr,
-              "A bomb blasts the 3 by 3 block around it. Special jewels go off when they are matched with jewels "
-              "of their colour, or when a blast reaches them.",
-              y);
+    paragraph(
+        cr,
+        "A bomb blasts the 3 by 3 block around it. Special jewels go off when they are matched with jewels "
+        "of their colour, or when a blast reaches them.",
+        y);
 }
 
 void colorPage(cairo_t* cr) {
@@ -133,12 +137,13 @@ void colorPage(cairo_t* cr) {
     arrow(cr, 290, y + 23, 330, y + 23);
     drawColorJewel(cr, 380, y + 23, 32, 0.1);
     y += 100;
-    y = paragraph(cr,
-                  "Five or more jewels in a line make the multicolour jewel. It belongs to no colour and never "
-                  "takes part in a line.\n\n"
-                  "Swap it with any jewel: every jewel of that jewel's colour on the board is cleared at once.\n\n"
-                  "When a blast reaches a multicolour jewel, it clears all the jewels of one colour chosen at random.",
-                  y);
+    y = paragraph(
+        cr,
+        "Five or more jewels in a line make the multicolour jewel. It belongs to no colour and never "
+        "takes part in a line.\n\n"
+        "Swap it with any jewel: every jewel of that jewel's colour on the board is cleared at once.\n\n"
+        "When a blast reaches a multicolour jewel, it clears all the jewels of one colour chosen at random.",
+        y);
     y += 20;
     const int colours[4] = {0, 3, 5, 1};
     for (int i = 0; i < 4; ++i) drawJewel(cr, colours[i], 150 + i * 80, y + 40, 26);
@@ -165,7 +170,8 @@ void comboPage(cairo_t* cr) {
     };
     auto icon = [cr](int kind, double cx, double cy, int colour) {
         if (kind == 0) drawThunderJewel(cr, colour, cx, cy, 19);
-        if (kind == 1) drawBombJewel(cr, colour, cx - 0.4 * kBombSize * 0.7, cy - 0.58 * kBombSize * 0.7, 0.7);
+        if (kind == 1)
+            drawBombJewel(cr, colour, cx - 0.4 * kBombSize * 0.7, cy - 0.58 * kBombSize * 0.7, 0.7);
         if (kind == 2) drawColorJewel(cr, cx, cy, 19, 0.3);
     };
     for (const Row& row : rows) {
@@ -189,9 +195,12 @@ void modesPage(cairo_t* cr) {
         const char* text;
     };
     const Mode modes[] = {
-        {"Classic", tone::blue, "Score points to fill the bar and complete each level. The game ends when no move is left."},
-        {"Arcade", tone::green, "Break all the ice on the board before the clock runs out. Each level gives you less time."},
-        {"Time Attack", tone::orange, "The bar drains while you think: keep matching to fill it before it runs dry."},
+        {"Classic", tone::blue,
+         "Score points to fill the bar and complete each level. The game ends when no move is left."},
+        {"Arcade", tone::green,
+         "Break all the ice on the board before the clock runs out. Each level gives you less time."},
+        {"Time Attack", tone::orange,
+         "The bar drains while you think: keep matching to fill it before it runs dry."},
         {"Endless", tone::purple, "No clock and no end: when no move is left, the board is shuffled."},
     };
     for (const Mode& mode : modes) {
@@ -209,10 +218,11 @@ void modesPage(cairo_t* cr) {
 void itemsPage(cairo_t* cr) {
     card(cr, 6, "Support Items");
     double y = 86;
-    y = paragraph(cr,
-                  "Make two swaps in a row that match the colour of an item to charge it. It fires by itself when "
-                  "the board settles.",
-                  y);
+    y = paragraph(
+        cr,
+        "Make two swaps in a row that match the colour of an item to charge it. It fires by itself when "
+        "the board settles.",
+        y);
     y += 10;
     struct Item {
         SupportItem item;
@@ -237,7 +247,8 @@ void itemsPage(cairo_t* cr) {
 }  // namespace
 
 void addHelpPageRecipes(Recipes& recipes) {
-    const std::function<void(cairo_t*)> pages[6] = {swapPage, specialPage, colorPage, comboPage, modesPage, itemsPage};
+    const std::function<void(cairo_t*)> pages[6] = {swapPage,  specialPage, colorPage,
+                                                    comboPage, modesPage,   itemsPage};
     for (int i = 0; i < 6; ++i) {
         recipes["help_page_" + std::to_string(i + 1) + ".png"] = {kPageWidth, kPageHeight, pages[i]};
     }

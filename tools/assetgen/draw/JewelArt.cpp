@@ -12,52 +12,56 @@ namespace {
 std::vector<Point> unitShape(int colour) {
     std::vector<Point> points;
     switch (colour) {
-    case 0: {  // red: cushion square
-        const double s = 0.80, c = 0.24;
-        points = {{-s + c, -s}, {s - c, -s}, {s, -s + c}, {s, s - c}, {s - c, s}, {-s + c, s}, {-s, s - c}, {-s, -s + c}};
-        break;
-    }
-    case 1:  // green: hexagon
-        for (int i = 0; i < 6; ++i) {
-            const double a = M_PI / 6 + i * M_PI / 3 - M_PI / 2;
-            points.push_back({0.95 * std::cos(a), 0.95 * std::sin(a)});
+        case 0: {  // red: cushion square
+            const double s = 0.80, c = 0.24;
+            points = {{-s + c, -s}, {s - c, -s}, {s, -s + c}, {s, s - c},
+                      {s - c, s},   {-s + c, s}, {-s, s - c}, {-s, -s + c}};
+            break;
         }
-        break;
-    case 2:  // aqua: drop
-        points.push_back({0, -1.0});
-        for (int i = 0; i <= 12; ++i) {
-            const double a = -M_PI / 2 + 0.62 + i * (2 * M_PI - 1.24) / 12;
-            points.push_back({0.66 * std::cos(a), 0.30 + 0.66 * std::sin(a)});
-        }
-        break;
-    case 3:  // yellow: rhombus
-        points = {{0, -1.0}, {0.5, -0.5}, {0.78, 0}, {0.5, 0.5}, {0, 1.0}, {-0.5, 0.5}, {-0.78, 0}, {-0.5, -0.5}};
-        break;
-    case 4:  // violet: triangle
-        points = {{0, -0.95}, {0.5, -0.08}, {0.98, 0.78}, {0, 0.78}, {-0.98, 0.78}, {-0.5, -0.08}};
-        break;
-    case 5:  // white: round brilliant
-        for (int i = 0; i < 16; ++i) {
-            const double a = i * M_PI / 8 - M_PI / 2;
-            points.push_back({0.9 * std::cos(a), 0.9 * std::sin(a)});
-        }
-        break;
-    case 6:  // blue: heart
-        for (int i = 0; i < 24; ++i) {
-            const double t = i * 2 * M_PI / 24;
-            const double x = 16 * std::pow(std::sin(t), 3);
-            const double y = 13 * std::cos(t) - 5 * std::cos(2 * t) - 2 * std::cos(3 * t) - std::cos(4 * t);
-            points.push_back({x / 17.0, -y / 17.0 + 0.08});
-        }
-        break;
-    default:  // dark yellow: five-pointed star
-        points = starPoints(0, 0.06, 1.0, 0.5, 5);
-        break;
+        case 1:  // green: hexagon
+            for (int i = 0; i < 6; ++i) {
+                const double a = M_PI / 6 + i * M_PI / 3 - M_PI / 2;
+                points.push_back({0.95 * std::cos(a), 0.95 * std::sin(a)});
+            }
+            break;
+        case 2:  // aqua: drop
+            points.push_back({0, -1.0});
+            for (int i = 0; i <= 12; ++i) {
+                const double a = -M_PI / 2 + 0.62 + i * (2 * M_PI - 1.24) / 12;
+                points.push_back({0.66 * std::cos(a), 0.30 + 0.66 * std::sin(a)});
+            }
+            break;
+        case 3:  // yellow: rhombus
+            points = {{0, -1.0}, {0.5, -0.5}, {0.78, 0},  {0.5, 0.5},
+                      {0, 1.0},  {-0.5, 0.5}, {-0.78, 0}, {-0.5, -0.5}};
+            break;
+        case 4:  // violet: triangle
+            points = {{0, -0.95}, {0.5, -0.08}, {0.98, 0.78}, {0, 0.78}, {-0.98, 0.78}, {-0.5, -0.08}};
+            break;
+        case 5:  // white: round brilliant
+            for (int i = 0; i < 16; ++i) {
+                const double a = i * M_PI / 8 - M_PI / 2;
+                points.push_back({0.9 * std::cos(a), 0.9 * std::sin(a)});
+            }
+            break;
+        case 6:  // blue: heart
+            for (int i = 0; i < 24; ++i) {
+                const double t = i * 2 * M_PI / 24;
+                const double x = 16 * std::pow(std::sin(t), 3);
+                const double y =
+                    13 * std::cos(t) - 5 * std::cos(2 * t) - 2 * std::cos(3 * t) - std::cos(4 * t);
+                points.push_back({x / 17.0, -y / 17.0 + 0.08});
+            }
+            break;
+        default:  // dark yellow: five-pointed star
+            points = starPoints(0, 0.06, 1.0, 0.5, 5);
+            break;
     }
     return points;
 }
 
-std::vector<Point> placed(const std::vector<Point>& unit, double cx, double cy, double radius, double scale = 1) {
+std::vector<Point> placed(const std::vector<Point>& unit, double cx, double cy, double radius,
+                          double scale = 1) {
     std::vector<Point> points;
     for (const Point& p : unit) points.push_back({cx + p.x * radius * scale, cy + p.y * radius * scale});
     return points;
@@ -164,12 +168,17 @@ void drawThunderJewel(cairo_t* cr, int colour, double cx, double cy, double radi
     drawJewel(cr, colour, cx, cy, radius);
     // A bolt across the jewel, with arrow heads at both ends: it clears its line.
     const double w = radius * 1.02;
-    std::vector<Point> bolt = {{cx - w, cy + 1},          {cx - w * 0.45, cy - radius * 0.22}, {cx - w * 0.1, cy + radius * 0.14},
-                               {cx + w * 0.2, cy - radius * 0.24}, {cx + w * 0.5, cy + radius * 0.12}, {cx + w, cy - 1}};
+    std::vector<Point> bolt = {{cx - w, cy + 1},
+                               {cx - w * 0.45, cy - radius * 0.22},
+                               {cx - w * 0.1, cy + radius * 0.14},
+                               {cx + w * 0.2, cy - radius * 0.24},
+                               {cx + w * 0.5, cy + radius * 0.12},
+                               {cx + w, cy - 1}};
     cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
     cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
-    for (const auto& [width, color] : {std::pair{9.0, Color::hex(0xfff3a0, 0.35)}, std::pair{5.5, Color::hex(0x3a2a00, 0.9)},
-                                       std::pair{3.2, Color::hex(0xfffbe0)}}) {
+    for (const auto& [width, color] :
+         {std::pair{9.0, Color::hex(0xfff3a0, 0.35)}, std::pair{5.5, Color::hex(0x3a2a00, 0.9)},
+          std::pair{3.2, Color::hex(0xfffbe0)}}) {
         cairo_new_path(cr);
         for (const Point& p : bolt) cairo_line_to(cr, p.x, p.y);
         cairo_set_line_width(cr, width);
@@ -198,7 +207,8 @@ void drawBombJewel(cairo_t* cr, int colour, double left, double top, double scal
     // The fuse: a cord from the cap to the tip, where the spark sits.
     cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
     cairo_move_to(cr, bodyX + 17, bodyY - 19);
-    cairo_curve_to(cr, bodyX + 22, bodyY - 34, kBombFuseTipX - 14, kBombFuseTipY + 14, kBombFuseTipX, kBombFuseTipY);
+    cairo_curve_to(cr, bodyX + 22, bodyY - 34, kBombFuseTipX - 14, kBombFuseTipY + 14, kBombFuseTipX,
+                   kBombFuseTipY);
     setColor(cr, Color::hex(0x3b2a1a));
     cairo_set_line_width(cr, 5);
     cairo_stroke_preserve(cr);
@@ -240,7 +250,8 @@ void drawColorJewel(cairo_t* cr, double cx, double cy, double radius, double pha
         cairo_fill(cr);
     }
     // Glassy sphere over the colours.
-    cairo_pattern_t* sphere = cairo_pattern_create_radial(cx - radius * 0.35, cy - radius * 0.4, radius * 0.1, cx, cy, radius);
+    cairo_pattern_t* sphere =
+        cairo_pattern_create_radial(cx - radius * 0.35, cy - radius * 0.4, radius * 0.1, cx, cy, radius);
     cairo_pattern_add_color_stop_rgba(sphere, 0, 1, 1, 1, 0.75);
     cairo_pattern_add_color_stop_rgba(sphere, 0.45, 1, 1, 1, 0.12);
     cairo_pattern_add_color_stop_rgba(sphere, 1, 0, 0, 0.1, 0.45);

@@ -12,8 +12,10 @@
 namespace assetgen {
 namespace {
 
-const char* const kPlainWords[kColorCount] = {"red", "green", "aqua", "yellow", "violet", "white", "blue", "dark_yellow"};
-const char* const kSpecialWords[kColorCount] = {"red", "green", "aqua", "yellow", "violet", "white", "blue", "orange"};
+const char* const kPlainWords[kColorCount] = {"red",    "green", "aqua", "yellow",
+                                              "violet", "white", "blue", "dark_yellow"};
+const char* const kSpecialWords[kColorCount] = {"red",    "green", "aqua", "yellow",
+                                                "violet", "white", "blue", "orange"};
 constexpr double kJewelRadius = 30;
 
 // The thunder overlay: arcs flicker across the jewel for six frames, then a faint steady glow
@@ -70,7 +72,8 @@ void cellBackground(cairo_t* cr, int strength) {
     // Ice: one layer is a thin sheet, three layers a thick block with cracks drawn in.
     const Color ice = Color::hex(0x9fe4ff).mix(Color::hex(0x3a78c8), (strength - 1) / 2.0);
     roundedRect(cr, 2, 2, 68, 68, 10);
-    fillVertical(cr, 2, 70, ice.lighter(0.25).withAlpha(0.50 + 0.12 * strength), ice.withAlpha(0.62 + 0.12 * strength));
+    fillVertical(cr, 2, 70, ice.lighter(0.25).withAlpha(0.50 + 0.12 * strength),
+                 ice.withAlpha(0.62 + 0.12 * strength));
     roundedRect(cr, 2, 2, 68, 68, 10);
     setColor(cr, Color::hex(0xffffff, 0.55 + 0.1 * strength));
     cairo_set_line_width(cr, 1.0 + strength);
@@ -107,13 +110,15 @@ void addJewelRecipes(Recipes& recipes) {
         recipes["jewel_" + std::string(kPlainWords[colour]) + ".png"] = {
             kJewelSize, kJewelSize, [colour](cairo_t* cr) { drawJewel(cr, colour, 33, 33, kJewelRadius); }};
         recipes["jewel_thunder_" + std::string(kSpecialWords[colour]) + ".png"] = {
-            kJewelSize, kJewelSize, [colour](cairo_t* cr) { drawThunderJewel(cr, colour, 33, 33, kJewelRadius - 1); }};
+            kJewelSize, kJewelSize,
+            [colour](cairo_t* cr) { drawThunderJewel(cr, colour, 33, 33, kJewelRadius - 1); }};
         recipes["jewel_bomb_" + std::string(kSpecialWords[colour]) + ".png"] = {
             kBombSize, kBombSize, [colour](cairo_t* cr) { drawBombJewel(cr, colour, 0, 0, 1); }};
     }
     for (int frame = 1; frame <= 10; ++frame) {
         recipes["jewel_color_" + std::to_string(frame) + ".png"] = {
-            kJewelSize, kJewelSize, [frame](cairo_t* cr) { drawColorJewel(cr, 33, 33, 29, (frame - 1) / 10.0); }};
+            kJewelSize, kJewelSize,
+            [frame](cairo_t* cr) { drawColorJewel(cr, 33, 33, 29, (frame - 1) / 10.0); }};
     }
     for (int frame = 1; frame <= 7; ++frame) {
         recipes["anim_jewel_thunder_" + std::to_string(frame) + ".png"] = {
@@ -121,33 +126,37 @@ void addJewelRecipes(Recipes& recipes) {
         recipes["anim_jewel_bomb_" + std::to_string(frame) + ".png"] = {
             kBombSize, kBombSize, [frame](cairo_t* cr) { bombOverlay(cr, frame); }};
     }
-    recipes["jewel_selected.png"] = {78, 78, [](cairo_t* cr) {
-        roundedRect(cr, 4, 4, 70, 70, 14);
-        setColor(cr, Color::hex(0xffe27a, 0.25));
-        cairo_fill_preserve(cr);
-        setColor(cr, Color::hex(0x6a3b00, 0.8));
-        cairo_set_line_width(cr, 7);
-        cairo_stroke_preserve(cr);
-        setColor(cr, Color::hex(0xffe27a));
-        cairo_set_line_width(cr, 4);
-        cairo_stroke(cr);
-        for (const auto& [x, y] : {std::pair{8.0, 8.0}, std::pair{70.0, 8.0}, std::pair{8.0, 70.0}, std::pair{70.0, 70.0}}) {
-            twinkle(cr, x, y, 7, Color::hex(0xffffff));
-        }
-    }};
+    recipes["jewel_selected.png"] = {
+        78, 78, [](cairo_t* cr) {
+            roundedRect(cr, 4, 4, 70, 70, 14);
+            setColor(cr, Color::hex(0xffe27a, 0.25));
+            cairo_fill_preserve(cr);
+            setColor(cr, Color::hex(0x6a3b00, 0.8));
+            cairo_set_line_width(cr, 7);
+            cairo_stroke_preserve(cr);
+            setColor(cr, Color::hex(0xffe27a));
+            cairo_set_line_width(cr, 4);
+            cairo_stroke(cr);
+            for (const auto& [x, y] :
+                 {std::pair{8.0, 8.0}, std::pair{70.0, 8.0}, std::pair{8.0, 70.0}, std::pair{70.0, 70.0}}) {
+                twinkle(cr, x, y, 7, Color::hex(0xffffff));
+            }
+        }};
     recipes["show_hint.png"] = {104, 44, [](cairo_t* cr) {
-        // A double arrow over the edge between the two jewels of a possible swap.
-        const std::vector<Point> arrow = {{4, 22}, {24, 4}, {24, 14}, {80, 14}, {80, 4}, {100, 22},
-                                          {80, 40}, {80, 30}, {24, 30}, {24, 40}};
-        polygonPath(cr, arrow);
-        setColor(cr, Color::hex(0x3a1d00, 0.85));
-        cairo_set_line_width(cr, 5);
-        cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
-        cairo_stroke_preserve(cr);
-        fillVertical(cr, 4, 40, Color::hex(0xfff7c0), Color::hex(0xffb21e));
-    }};
+                                    // A double arrow over the edge between the two jewels of a possible swap.
+                                    const std::vector<Point> arrow = {{4, 22},  {24, 4},   {24, 14}, {80, 14},
+                                                                      {80, 4},  {100, 22}, {80, 40}, {80, 30},
+                                                                      {24, 30}, {24, 40}};
+                                    polygonPath(cr, arrow);
+                                    setColor(cr, Color::hex(0x3a1d00, 0.85));
+                                    cairo_set_line_width(cr, 5);
+                                    cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+                                    cairo_stroke_preserve(cr);
+                                    fillVertical(cr, 4, 40, Color::hex(0xfff7c0), Color::hex(0xffb21e));
+                                }};
     for (int strength = 1; strength <= 3; ++strength) {
-        recipes["cell_bg" + std::to_string(strength) + ".png"] = {72, 72, [strength](cairo_t* cr) { cellBackground(cr, strength); }};
+        recipes["cell_bg" + std::to_string(strength) + ".png"] = {
+            72, 72, [strength](cairo_t* cr) { cellBackground(cr, strength); }};
     }
 }
 

@@ -38,7 +38,8 @@ void banner(cairo_t* cr) {
     panel(cr, 0, 0, 500, 380, style);
     Random random(55);
     for (int i = 0; i < 12; ++i) {
-        drawJewel(cr, i % kColorCount, random.uniform(40, 460), random.uniform(200, 330), random.uniform(16, 26));
+        drawJewel(cr, i % kColorCount, random.uniform(40, 460), random.uniform(200, 330),
+                  random.uniform(16, 26));
     }
     bannerText(cr, "MORE GAMES", 250, 80, 58, 440, Color::hex(0xfff8d0), Color::hex(0xf0a020));
     TextStyle style2;
@@ -53,16 +54,18 @@ void banner(cairo_t* cr) {
 void addPromotionRecipes(Recipes& recipes) {
     recipes["promotion_popup_bg.png"] = {580, 700, [](cairo_t* cr) { popupPanel(cr, 580, 700, ""); }};
     recipes["promotion_title.png"] = {440, 90, [](cairo_t* cr) {
-        bannerText(cr, "LEAVING?", 220, 45, 60, 420, Color::hex(0xfff8d0), Color::hex(0xf0a020));
-    }};
+                                          bannerText(cr, "LEAVING?", 220, 45, 60, 420, Color::hex(0xfff8d0),
+                                                     Color::hex(0xf0a020));
+                                      }};
     recipes["promotion_banner.png"] = {500, 380, banner};
     recipes["promotion_confirm_text.png"] = {480, 56, [](cairo_t* cr) {
-        TextStyle style;
-        style.size = 30;
-        style.outline = tone::ink;
-        style.outlineWidth = 3;
-        drawTextFitted(cr, "Do you want to exit the game?", 240, 28, 470, style);
-    }};
+                                                 TextStyle style;
+                                                 style.size = 30;
+                                                 style.outline = tone::ink;
+                                                 style.outlineWidth = 3;
+                                                 drawTextFitted(cr, "Do you want to exit the game?", 240, 28,
+                                                                470, style);
+                                             }};
     for (bool pressed : {false, true}) {
         recipes[pressed ? "promotion_yes_selected.png" : "promotion_yes.png"] = {
             150, 76, [pressed](cairo_t* cr) { pillButton(cr, 150, 76, "YES", tone::green, pressed); }};

@@ -103,50 +103,51 @@ void board(cairo_t* cr) {
 
 void addScreenRecipes(Recipes& recipes) {
     for (int i = 0; i < 3; ++i) {
-        recipes["game_bg_" + std::to_string(i + 1) + ".png"] = {kScreenWidth, kScreenHeight,
-                                                                [i](cairo_t* cr) { background(cr, kMoods[i]); }};
+        recipes["game_bg_" + std::to_string(i + 1) + ".png"] = {
+            kScreenWidth, kScreenHeight, [i](cairo_t* cr) { background(cr, kMoods[i]); }};
     }
-    recipes["splash.png"] = {kScreenWidth, kScreenHeight, [](cairo_t* cr) {
-        background(cr, {Color::hex(0x0c0628), Color::hex(0x34145e), Color::hex(0xffc070), 44});
-        logo(cr, 320, 500, 94);
-        jewelRow(cr, 320, 640, 28, 70);
-        TextStyle style;
-        style.size = 26;
-        style.top = Color::hex(0xffffff, 0.9);
-        style.bottom = Color::hex(0xd0c0ff, 0.9);
-        drawText(cr, "Loading...", 320, 800, style);
-    }};
+    recipes["splash.png"] = {
+        kScreenWidth, kScreenHeight, [](cairo_t* cr) {
+            background(cr, {Color::hex(0x0c0628), Color::hex(0x34145e), Color::hex(0xffc070), 44});
+            logo(cr, 320, 500, 94);
+            jewelRow(cr, 320, 640, 28, 70);
+            TextStyle style;
+            style.size = 26;
+            style.top = Color::hex(0xffffff, 0.9);
+            style.bottom = Color::hex(0xd0c0ff, 0.9);
+            drawText(cr, "Loading...", 320, 800, style);
+        }};
     recipes["semi_trans_bg.png"] = {kScreenWidth, kScreenHeight, [](cairo_t* cr) {
-        cairo_rectangle(cr, 0, 0, kScreenWidth, kScreenHeight);
-        setColor(cr, Color::hex(0x000000, 0.5));
-        cairo_fill(cr);
-    }};
+                                        cairo_rectangle(cr, 0, 0, kScreenWidth, kScreenHeight);
+                                        setColor(cr, Color::hex(0x000000, 0.5));
+                                        cairo_fill(cr);
+                                    }};
     recipes["game_board.png"] = {590, 590, board};
     recipes["menu_popup_bg.png"] = {540, 500, [](cairo_t* cr) { popupPanel(cr, 540, 500, ""); }};
     recipes["confirm_popup_bg.png"] = {580, 420, [](cairo_t* cr) { popupPanel(cr, 580, 420, ""); }};
     recipes["pause_popup.png"] = {480, 400, [](cairo_t* cr) { popupPanel(cr, 480, 400, "PAUSED"); }};
     recipes["game_over_popup.png"] = {540, 620, [](cairo_t* cr) {
-        popupPanel(cr, 540, 620, "GAME OVER");
-        // The well behind the LEVEL, SCORE and BEST lines.
-        roundedRect(cr, 40, 155, 460, 210, 20);
-        setColor(cr, Color::hex(0x0a0420, 0.45));
-        cairo_fill(cr);
-    }};
+                                          popupPanel(cr, 540, 620, "GAME OVER");
+                                          // The well behind the LEVEL, SCORE and BEST lines.
+                                          roundedRect(cr, 40, 155, 460, 210, 20);
+                                          setColor(cr, Color::hex(0x0a0420, 0.45));
+                                          cairo_fill(cr);
+                                      }};
     recipes["help_popup_bg.png"] = {600, 820, [](cairo_t* cr) { popupPanel(cr, 600, 820, "HOW TO PLAY"); }};
     recipes["menu_title.png"] = {600, 250, [](cairo_t* cr) {
-        logo(cr, 300, 105, 104);
-        jewelRow(cr, 300, 208, 20, 52);
-    }};
+                                     logo(cr, 300, 105, 104);
+                                     jewelRow(cr, 300, 208, 20, 52);
+                                 }};
     recipes["menu_title2.png"] = {520, 150, [](cairo_t* cr) {
-        logo(cr, 260, 62, 72);
-        TextStyle style;
-        style.size = 24;
-        style.top = Color::hex(0xffffff);
-        style.bottom = Color::hex(0xc8b8ff);
-        style.outline = Color::hex(0x2a0c4a);
-        style.outlineWidth = 2.5;
-        drawText(cr, "MATCH THE JEWELS", 260, 128, style);
-    }};
+                                      logo(cr, 260, 62, 72);
+                                      TextStyle style;
+                                      style.size = 24;
+                                      style.top = Color::hex(0xffffff);
+                                      style.bottom = Color::hex(0xc8b8ff);
+                                      style.outline = Color::hex(0x2a0c4a);
+                                      style.outlineWidth = 2.5;
+                                      drawText(cr, "MATCH THE JEWELS", 260, 128, style);
+                                  }};
 }
 
 }  // namespace assetgen

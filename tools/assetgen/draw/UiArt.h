@@ -21,10 +21,10 @@ constexpr Color gold = Color::hex(0xf0b12a);
 constexpr Color purple = Color::hex(0x8a4ee0);
 constexpr Color orange = Color::hex(0xf07a22);
 constexpr Color teal = Color::hex(0x1fb5b0);
-constexpr Color ink = Color::hex(0x2a1650);       // dark outline of lettering
+constexpr Color ink = Color::hex(0x2a1650);  // dark outline of lettering
 constexpr Color panelTop = Color::hex(0x4a2f94);
 constexpr Color panelBottom = Color::hex(0x24145a);
-constexpr Color trim = Color::hex(0xf5c451);      // gold border of panels
+constexpr Color trim = Color::hex(0xf5c451);  // gold border of panels
 }  // namespace tone
 
 // A pill-shaped button filling w by h with a white label.

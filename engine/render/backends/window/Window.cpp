@@ -21,9 +21,9 @@ std::unique_ptr<Window> Window::open(Size frame, const std::string& title) {
         return nullptr;
     }
     const Size size = surface->getFrameSize();
-    SDL_Window* window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                          static_cast<int>(size.width), static_cast<int>(size.height),
-                                          SDL_WINDOW_RESIZABLE);
+    SDL_Window* window =
+        SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                         static_cast<int>(size.width), static_cast<int>(size.height), SDL_WINDOW_RESIZABLE);
     if (window == nullptr) {
         log("WINDOW: cannot open a window: %s", SDL_GetError());
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
@@ -55,7 +55,8 @@ Vec2 Window::toDesign(int windowX, int windowY) const {
     int width = 0;
     int height = 0;
     SDL_GetWindowSize(window_, &width, &height);
-    const Letterbox box = letterbox(getFrameSize(), Size(static_cast<float>(width), static_cast<float>(height)));
+    const Letterbox box =
+        letterbox(getFrameSize(), Size(static_cast<float>(width), static_cast<float>(height)));
     const Vec2 framePixel((static_cast<float>(windowX) - box.x) / box.scale,
                           (static_cast<float>(windowY) - box.y) / box.scale);
     return Director::shared().frameToDesign(framePixel);
@@ -140,7 +141,8 @@ void Window::setActivity(bool focused, bool shown) {
 void Window::present() {
     SDL_Surface* screen = SDL_GetWindowSurface(window_);
     if (screen != nullptr) {
-        const Letterbox box = letterbox(getFrameSize(), Size(static_cast<float>(screen->w), static_cast<float>(screen->h)));
+        const Letterbox box =
+            letterbox(getFrameSize(), Size(static_cast<float>(screen->w), static_cast<float>(screen->h)));
         const Size frame = getFrameSize();
         SDL_Rect target{static_cast<int>(std::lround(box.x)), static_cast<int>(std::lround(box.y)),
                         static_cast<int>(std::lround(frame.width * box.scale)),

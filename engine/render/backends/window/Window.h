@@ -40,7 +40,9 @@ public:
     [[nodiscard]] Color4B pixelAt(int x, int y) const override { return frame_->pixelAt(x, y); }
 
     // `active` false: focus lost or minimised; true: focused and shown again.
-    void setActivityCallback(std::function<void(bool active)> callback) { activityCallback_ = std::move(callback); }
+    void setActivityCallback(std::function<void(bool active)> callback) {
+        activityCallback_ = std::move(callback);
+    }
     [[nodiscard]] bool isActive() const { return active_; }
     // The pace of `present`; 1/60 s unless set.
     void setFrameInterval(double seconds) { frameInterval_ = seconds; }

@@ -15,7 +15,8 @@ TEST_F(HeadlessTargetTest, ScreenshotIsAPngOfTheFrameSize) {
     target = HeadlessTarget::create(Size(720, 1280));
     ASSERT_NE(target, nullptr);
     RefPtr<Scene> scene(Scene::create());
-    Sprite* sprite = Sprite::createWithTexture(Texture::createWithSurface(makePicture(64, 64, solid(kRed)), "r"));
+    Sprite* sprite =
+        Sprite::createWithTexture(Texture::createWithSurface(makePicture(64, 64, solid(kRed)), "r"));
     sprite->setAnchorPoint(Vec2(0, 1));
     sprite->setPosition(0, 1280 * 640 / 720.0f);  // the top-left corner of the visible design space
     scene->addChild(sprite);

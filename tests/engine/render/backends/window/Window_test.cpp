@@ -57,9 +57,7 @@ protected:
         RenderTest::TearDown();
     }
 
-    void push(SDL_Event event) {
-        ASSERT_EQ(SDL_PushEvent(&event), 1) << SDL_GetError();
-    }
+    void push(SDL_Event event) { ASSERT_EQ(SDL_PushEvent(&event), 1) << SDL_GetError(); }
     void mouse(Uint32 type, int x, int y) {
         SDL_Event e{};
         e.type = type;
@@ -145,7 +143,8 @@ TEST_F(WindowTest, FocusAndMinimisingAreReportedOnceEachWay) {
 }
 
 TEST_F(WindowTest, PresentShowsTheFrameThatWasRendered) {
-    Sprite* sprite = Sprite::createWithTexture(Texture::createWithSurface(makePicture(40, 40, solid(kRed)), "r"));
+    Sprite* sprite =
+        Sprite::createWithTexture(Texture::createWithSurface(makePicture(40, 40, solid(kRed)), "r"));
     sprite->setPosition(100, 100);
     scene->addChild(sprite);
     render(*scene);
