@@ -1,6 +1,6 @@
 # Warnings are errors for all of our own code; sanitizers are switched on project-wide.
 function(glintmere_warnings target)
-  target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic -Werror)
+  target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic -Wshadow -Wconversion -Wsign-conversion -Wold-style-cast -Woverloaded-virtual -Wdouble-promotion -Werror)
 endfunction()
 
 if(GLINTMERE_SANITIZE)

@@ -5,10 +5,13 @@ set -uo pipefail
 cd "$(dirname "$0")/.." || exit 1
 scripts/install-deps.sh || exit 1
 
+status=0
+echo "== format"
+scripts/check-format.sh || status=1
+
 jobs=$(nproc)
 generator=()
 command -v ninja >/dev/null && generator=(-G Ninja)
-status=0
 
 run_suite() {
   local dir=$1

@@ -64,7 +64,8 @@ Director& Director::shared() {
 
 void Director::setFrameSize(Size pixels) {
     if (!(pixels.width > 0 && pixels.height > 0)) {
-        log("Director: frame size %f x %f ignored", pixels.width, pixels.height);
+        log("Director: frame size %f x %f ignored", static_cast<double>(pixels.width),
+            static_cast<double>(pixels.height));
         return;
     }
     frameSize_ = pixels;
@@ -72,7 +73,8 @@ void Director::setFrameSize(Size pixels) {
 
 void Director::setDesignResolutionFixedWidth(Size design) {
     if (!(design.width > 0 && design.height > 0)) {
-        log("Director: design resolution %f x %f ignored", design.width, design.height);
+        log("Director: design resolution %f x %f ignored", static_cast<double>(design.width),
+            static_cast<double>(design.height));
         return;
     }
     designSize_ = design;

@@ -187,8 +187,8 @@ void SoftwareRenderer::drawQuad(const Texture& texture, const TexturedQuad& quad
     const double dvdx = t1v * dadx + t2v * dbdx, dvdy = t1v * dady + t2v * dbdy;
     const auto texelAt = [&](double x, double y, double& u, double& v) {
         const double dx = x - p[0].x, dy = y - p[0].y;
-        u = quad.texel[0].x + dudx * dx + dudy * dy;
-        v = quad.texel[0].y + dvdx * dx + dvdy * dy;
+        u = static_cast<double>(quad.texel[0].x) + dudx * dx + dudy * dy;
+        v = static_cast<double>(quad.texel[0].y) + dvdx * dx + dvdy * dy;
     };
 
     // Texels this quad may read: the rectangle its corners span, within the texture.

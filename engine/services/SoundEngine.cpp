@@ -212,7 +212,8 @@ unsigned SoundEngine::playEffect(const std::string& file) {
     if (chunk != nullptr) {
         // With every channel busy the effect is dropped, as a device with too many voices would.
         const int channel = Mix_PlayChannel(-1, chunk, 0);
-        if (channel >= 0 && channel < static_cast<int>(channelIds_.size())) channelIds_[channel] = id;
+        if (channel >= 0 && channel < static_cast<int>(channelIds_.size()))
+            channelIds_[static_cast<std::size_t>(channel)] = id;
     }
     played_.push_back(nameIndex(file));
     return id;

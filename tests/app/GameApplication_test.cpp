@@ -43,7 +43,7 @@ TEST_P(StartUpArithmetic, ClassifiesTheScreenAndCentresTheLayout) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, StartUpArithmetic, ::testing::ValuesIn(kFrames),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& testCase) { return std::string(testCase.param.name); });
 
 TEST(StartUpArithmetic, TheDesignSizeHasNoExtraHeightAtAll) {
     EXPECT_EQ(extraDesignHeight({640, 960}), 0.0f);
@@ -143,7 +143,7 @@ TEST_P(GameApplicationForeground, FollowsTheStoredMusicSetting) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, GameApplicationForeground, ::testing::ValuesIn(kForegroundCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& testCase) { return std::string(testCase.param.name); });
 
 TEST_F(GameApplicationTest, ATransitionIsAppliedOnceWhenReportedTwice) {
     ASSERT_TRUE(application.run());

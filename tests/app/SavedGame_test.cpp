@@ -174,7 +174,7 @@ TEST_P(SaveGameProgress, WhatItStoresSurvivesReopeningTheStore) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, SaveGameProgress, ::testing::ValuesIn(kSaveCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& testCase) { return std::string(testCase.param.name); });
 
 class SavedGameStore : public apptest::FreshSettingsStore {};
 
@@ -242,7 +242,7 @@ TEST_P(SavedGameExists, FollowsTheStoredLevelScoreAndProgress) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, SavedGameExists, ::testing::ValuesIn(kExistsCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& testCase) { return std::string(testCase.param.name); });
 
 struct ClearCase {
     const char* name;
@@ -304,6 +304,6 @@ TEST_P(ClearSavedGame, KeepsTheBestAndResetsTheSavedGame) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, ClearSavedGame, ::testing::ValuesIn(kClearCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& testCase) { return std::string(testCase.param.name); });
 
 }  // namespace

@@ -201,7 +201,7 @@ TEST_P(SplashSoundSwitches, AreReadFromTheStoreBeforeTheMenuExists) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, SplashSoundSwitches, ::testing::ValuesIn(kSwitchCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& testCase) { return std::string(testCase.param.name); });
 
 TEST_F(SplashSceneTest, ShowsTheSplashPictureAtTheCentreOfTheLayout) {
     extraSize = engine::Size(0, 177.78f);

@@ -54,7 +54,7 @@ TEST_P(LauncherOptionError, GivesOneLineNamingTheOptionAndExitStatusTwo) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, LauncherOptionError, ::testing::ValuesIn(kBadOptions),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& testCase) { return std::string(testCase.param.name); });
 
 TEST(LauncherOptions, HelpPrintsEveryOptionAndExitsZero) {
     LauncherSandbox sandbox;

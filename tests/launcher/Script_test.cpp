@@ -56,7 +56,7 @@ TEST_P(LauncherScriptError, NamesTheLineExitsTwoAndRunsNothing) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, LauncherScriptError, ::testing::ValuesIn(kBadScripts),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& testCase) { return std::string(testCase.param.name); });
 
 TEST(LauncherScript, FramesAndWaitAdvanceInFramesOfOneSixtieth) {
     LauncherSandbox sandbox;

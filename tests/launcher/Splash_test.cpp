@@ -55,18 +55,22 @@ TEST(LauncherSplash, HandsOverInTheFrameAfterFiveSecondsHaveBeenCounted) {
 
     // The first frame that ends with 5 s counted does not hand over yet; the next one does, and stops
     // counting.
-    int counted = -1;
-    for (int i = 0; i < kDumps && counted < 0; ++i) {
-        if (dumps[i].contains("splash") && dumps[i]["splash"]["elapsed"].get<double>() >= 5.0) counted = i;
+    std::size_t counted = 0;
+    bool reached = false;
+    for (std::size_t i = 0; i < dumps.size() && !reached; ++i) {
+        if (dumps[i].contains("splash") && dumps[i]["splash"]["elapsed"].get<double>() >= 5.0) {
+            counted = i;
+            reached = true;
+        }
     }
-    ASSERT_GT(counted, 0) << "5 s were not reached in the frames dumped";
-    ASSERT_LT(counted + 1, kDumps);
+    ASSERT_TRUE(reached && counted > 0) << "5 s were not reached in the frames dumped";
+    ASSERT_LT(counted + 1, dumps.size());
     EXPECT_EQ(dumps[counted - 1]["splash"]["handedOver"], false);
     EXPECT_EQ(dumps[counted]["splash"]["handedOver"], false);
     const nlohmann::json& handOver = dumps[counted + 1];
     ASSERT_TRUE(handOver.contains("splash")) << "the scene changed in the hand-over frame itself";
     EXPECT_EQ(handOver["splash"]["handedOver"], true);
-    EXPECT_EQ(handOver["splash"]["handedOverAtFrame"], start + counted + 1);
+    EXPECT_EQ(handOver["splash"]["handedOverAtFrame"], start + static_cast<long long>(counted) + 1);
     EXPECT_EQ(handOver["splash"]["elapsed"], dumps[counted]["splash"]["elapsed"]);
     const long long waited = handOver["splash"]["handedOverAtFrame"].get<long long>() - loaded;
     EXPECT_GE(waited, 300) << "handed over before 5 s of frames";

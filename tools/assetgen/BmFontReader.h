@@ -93,9 +93,10 @@ inline int number(const std::map<std::string, std::string>& values, const char* 
             font.pages = number(values, "pages", ok);
             sawCommon = true;
         } else if (tag == "page") {
-            const auto file = values.find("file");
-            ok = file != values.end() && number(values, "id", ok) == static_cast<int>(font.pageFiles.size());
-            if (ok) font.pageFiles.push_back(file->second);
+            const auto pageFile = values.find("file");
+            ok = pageFile != values.end() &&
+                 number(values, "id", ok) == static_cast<int>(font.pageFiles.size());
+            if (ok) font.pageFiles.push_back(pageFile->second);
         } else if (tag == "char") {
             BmChar c;
             c.id = number(values, "id", ok);

@@ -99,7 +99,7 @@ void Track::normalise(double peak) {
     float loudest = 0;
     for (float s : samples_) loudest = std::max(loudest, std::fabs(s));
     if (loudest <= 0) return;
-    const auto scale = static_cast<float>(peak / loudest);
+    const auto scale = static_cast<float>(peak / static_cast<double>(loudest));
     for (float& s : samples_) s *= scale;
 }
 

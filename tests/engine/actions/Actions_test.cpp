@@ -120,7 +120,7 @@ TEST_F(ActionsTest, OneBlinkHidesAtOnceAndShowsFromHalfway) {
     const std::vector<bool> seen = visibilityOver(node_, 20);
     for (int frame = 1; frame <= 20; ++frame) {
         // 0.15 s is frame 9; the end at frame 18 restores the visibility the node had.
-        EXPECT_EQ(seen[frame - 1], frame >= 9) << "frame " << frame;
+        EXPECT_EQ(seen[static_cast<std::size_t>(frame - 1)], frame >= 9) << "frame " << frame;
     }
     EXPECT_EQ(node_->getNumberOfRunningActions(), 0u);
 }
@@ -130,7 +130,7 @@ TEST_F(ActionsTest, ThreeBlinksOverOneSecond) {
     const std::vector<bool> seen = visibilityOver(node_, 62);
     for (int frame = 1; frame <= 62; ++frame) {
         const bool expected = frame >= 60 || (frame % 20) >= 10;
-        EXPECT_EQ(seen[frame - 1], expected) << "frame " << frame;
+        EXPECT_EQ(seen[static_cast<std::size_t>(frame - 1)], expected) << "frame " << frame;
     }
 }
 

@@ -18,7 +18,7 @@ TEST(MainQueueTest, RunsPostedWorkInOrderAndLeavesWorkPostedMeanwhileForLater) {
     MainQueue::post([&] { MainQueue::post([&] { ran.push_back(-1); }); });
     MainQueue::drain();
     ASSERT_EQ(ran.size(), 100u);
-    for (int i = 0; i < 100; ++i) EXPECT_EQ(ran[i], i);
+    for (std::size_t i = 0; i < 100; ++i) EXPECT_EQ(ran[i], static_cast<int>(i));
     EXPECT_FALSE(MainQueue::empty());
     MainQueue::drain();
     EXPECT_EQ(ran.back(), -1);

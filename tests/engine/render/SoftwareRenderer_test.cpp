@@ -95,7 +95,8 @@ TEST_F(SoftwareRendererTest, ATurnedPictureShowsItsColumnsAsRowsInOrder) {
     scene->addChild(sprite);
     render(*scene);
     // Turned clockwise about its bottom-left corner: column i now runs along design row 100 - i - 1.
-    for (int i = 0; i < 16; ++i) EXPECT_EQ(at(102, 100 - i - 0.5f).r, 10 * (i + 1)) << "column " << i;
+    for (int i = 0; i < 16; ++i)
+        EXPECT_EQ(at(102, 99.5f - static_cast<float>(i)).r, 10 * (i + 1)) << "column " << i;
 }
 
 TEST_F(SoftwareRendererTest, ATranslucentTurnedQuadIsBlendedOnceEverywhere) {
@@ -134,7 +135,8 @@ TEST_F(SoftwareRendererTest, QuadsSharingAnEdgeNeitherOverlapNorLeaveAGap) {
     int inside = 0;
     for (int y = 380; y < 580; ++y) {
         for (int x = 220; x < 420; ++x) {
-            const Vec2 local = toParent.apply(Vec2(x + 0.5f, y + 0.5f));
+            const Vec2 local =
+                toParent.apply(Vec2(static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f));
             if (std::abs(local.x) > 49 || std::abs(local.y) > 39) continue;
             ++inside;
             ASSERT_NEAR(target->pixelAt(x, y).r, 128, 1) << "(" << x << ", " << y << ")";

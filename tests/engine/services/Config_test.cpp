@@ -58,9 +58,9 @@ TEST_F(ConfigTest, TheDefaultsArePlaceholdersOfTheDocumentedShapes) {
     EXPECT_TRUE(isAdUnitId(config.getString("BANNER_AD_UNIT_ID", "")));
     EXPECT_TRUE(isAdUnitId(config.getString("INTERSTITIAL_AD_UNIT_ID", "")));
     EXPECT_NE(config.getString("BANNER_AD_UNIT_ID", ""), config.getString("INTERSTITIAL_AD_UNIT_ID", ""));
-    const std::string key = config.getString("AD_NETWORK_KEY", "");
-    EXPECT_EQ(key.size(), 29u);
-    EXPECT_TRUE(isUpperOrDigit(key));
+    const std::string adNetworkKey = config.getString("AD_NETWORK_KEY", "");
+    EXPECT_EQ(adNetworkKey.size(), 29u);
+    EXPECT_TRUE(isUpperOrDigit(adNetworkKey));
 
     std::set<std::string> identifiers;
     for (const std::string& key : gameServiceKeys()) {
@@ -141,7 +141,7 @@ TEST_P(ConfigMalformed, LogsOneLineAndKeepsTheDefaults) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, ConfigMalformed, ::testing::ValuesIn(kMalformed),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& testCase) { return std::string(testCase.param.name); });
 
 TEST_F(ConfigTest, AMissingFileLogsOneLineAndKeepsTheDefaults) {
     EXPECT_FALSE(config.loadFile(directory.file("absent.json")));

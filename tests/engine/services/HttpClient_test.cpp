@@ -189,7 +189,7 @@ TEST_P(HttpClientStatus, ReportsTheServersAnswer) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, HttpClientStatus, ::testing::ValuesIn(kStatusCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& testCase) { return std::string(testCase.param.name); });
 
 TEST_F(HttpClientTest, RedirectsAreBounded) {
     client.setMaxRedirects(3);
@@ -273,7 +273,7 @@ TEST_P(HttpClientBodyLimit, ABodyOverTheLimitFails) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, HttpClientBodyLimit, ::testing::ValuesIn(kLimitCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& testCase) { return std::string(testCase.param.name); });
 
 TEST_F(HttpClientTest, TheDefaultsAreTheDocumentedOnes) {
     const engine::HttpSettings s = engine::HttpClient().settings();

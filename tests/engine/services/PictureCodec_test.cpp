@@ -209,7 +209,7 @@ TEST_P(PictureCodecGarbage, IsAnErrorWithAReason) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, PictureCodecGarbage, ::testing::ValuesIn(kGarbage),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& testCase) { return std::string(testCase.param.name); });
 
 TEST_F(PictureCodecTest, AnInconsistentPictureOrAMissingFolderIsNotSaved) {
     engine::Picture shortPixels = gradient(4, 4);

@@ -271,7 +271,7 @@ TEST_P(SettingsStoreBrokenFile, IsMovedAsideAndAFreshStoreStartsWithDefaults) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, SettingsStoreBrokenFile, ::testing::ValuesIn(kBrokenFiles),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& testCase) { return std::string(testCase.param.name); });
 
 TEST_F(SettingsStoreTest, AnEmptyFileIsAnEmptyStoreAndStaysInPlace) {
     servicestest::writeText(dbFile(), "");

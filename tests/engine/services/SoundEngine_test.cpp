@@ -176,7 +176,7 @@ TEST_P(SoundEngineUnplayable, PlaysNothingAndLogsOneLine) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, SoundEngineUnplayable, ::testing::ValuesIn(kUnplayable),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& testCase) { return std::string(testCase.param.name); });
 
 TEST_F(SoundEngineTest, ThousandsOfEffectsHoldOneDecodedSoundAndAFixedSetOfChannels) {
     std::set<unsigned> ids;

@@ -77,7 +77,7 @@ TEST(GeneratedSounds, TunesLoopWithoutAClick) {
 TEST(OggWriter, KeepsTheLengthAndTheLevel) {
     std::vector<float> samples(22050 * 3 / 2);
     for (std::size_t i = 0; i < samples.size(); ++i)
-        samples[i] = 0.5f * static_cast<float>(std::sin(i * 2 * M_PI * 440 / 22050));
+        samples[i] = 0.5f * static_cast<float>(std::sin(static_cast<double>(i) * 2 * M_PI * 440 / 22050));
     std::vector<std::uint8_t> bytes;
     std::string error;
     ASSERT_TRUE(encodeOgg(samples, 22050, 0.3f, bytes, error)) << error;
