@@ -143,8 +143,13 @@ TEST(LauncherBoard, ScreenshotsOfAFreshBoardAreWrittenAsArtefacts) {
         in.read(reinterpret_cast<char*>(header), sizeof header);
         ASSERT_EQ(in.gcount(), 24);
         EXPECT_EQ(header[1], 'P');
-        const unsigned width = (header[16] << 24) | (header[17] << 16) | (header[18] << 8) | header[19];
-        const unsigned height = (header[20] << 24) | (header[21] << 16) | (header[22] << 8) | header[23];
+        const auto bigEndian = [&](int at) {
+            unsigned value = 0;
+            for (int i = 0; i < 4; ++i) value = value << 8 | header[at + i];
+            return value;
+        };
+        const unsigned width = bigEndian(16);
+        const unsigned height = bigEndian(20);
         EXPECT_EQ(std::to_string(width) + "x" + std::to_string(height), size);
     }
 }
