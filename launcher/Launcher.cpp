@@ -24,7 +24,6 @@
 #include "engine/render/backends/headless/HeadlessTarget.h"
 #include "engine/render/backends/window/Window.h"
 #include "engine/scene/Scene.h"
-#include "engine/services/Config.h"
 #include "engine/services/FileUtils.h"
 #include "engine/services/HttpClient.h"
 #include "engine/services/SettingsStore.h"
@@ -32,6 +31,7 @@
 #include "launcher/LaunchOptions.h"
 #include "launcher/Script.h"
 #include "launcher/ScriptRunner.h"
+#include "platform/AccountConfig.h"
 #include "platform/HostBridge.h"
 #include "platform/JvmHost.h"
 
@@ -125,7 +125,7 @@ void prepareServices(const Plan& plan) {
     if (!fs::is_directory(plan.assets)) engine::log("LAUNCHER: no assets in %s", plan.assets.c_str());
     files.addSearchPath(fs::absolute(plan.assets).string());
 
-    if (!engine::Config::shared().loadFile(plan.config.string())) {
+    if (!accountConfig().loadFile(plan.config.string())) {
         engine::log("LAUNCHER: configuration %s not loaded; using the defaults", plan.config.c_str());
     }
     if (!engine::SettingsStore::shared().open(files.getWritablePath())) {
