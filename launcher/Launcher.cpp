@@ -128,10 +128,8 @@ void prepareServices(const Plan& plan) {
     if (!accountConfig().loadFile(plan.config.string())) {
         engine::log("LAUNCHER: configuration %s not loaded; using the defaults", plan.config.c_str());
     }
-    if (!engine::SettingsStore::shared().open(files.getWritablePath())) {
-        engine::log("LAUNCHER: the settings store in %s could not be opened",
-                    files.getWritablePath().c_str());
-    }
+    // A store that cannot write its file says why itself, once.
+    (void)engine::SettingsStore::shared().open(files.getWritablePath());
 }
 
 void startHost(const Plan& plan) {
@@ -209,8 +207,9 @@ void shutDown() {
     engine::AutoreleasePool::shared().drain();
     engine::HttpClient::shared().shutdown();
     if (JvmHost::isRunning()) JvmHost::shutdown();
-    if (!engine::SettingsStore::shared().flush())
-        engine::log("LAUNCHER: the settings store could not be written");
+    // Closed while the log still exists: changes that cannot be written are reported once, here, and
+    // nothing is left for the store to do at exit.
+    (void)engine::SettingsStore::shared().close();
 }
 
 }  // namespace

@@ -236,7 +236,11 @@ HttpClient& HttpClient::shared() {
     return client;
 }
 
-HttpClient::HttpClient() : core_(std::make_shared<Core>()) { core_->owner = this; }
+HttpClient::HttpClient() : core_(std::make_shared<Core>()) {
+    core_->owner = this;
+    // The shared client shuts down at exit, and its worker may log until it is joined.
+    Log::start();
+}
 
 HttpClient::~HttpClient() { shutdown(); }
 
