@@ -39,6 +39,8 @@ bool parseNumbers(const std::string& text, const std::string& pattern, std::vect
     return shape == pattern;
 }
 
+constexpr float kMaxSourceSide = 16384;
+
 std::string directoryOf(const std::string& path) {
     const std::size_t slash = path.find_last_of('/');
     return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
@@ -118,6 +120,12 @@ bool SpriteFrameCache::addFrame(const std::string& name, const PlistValue& entry
         return false;
     }
     if (sourceSize.x < rect.size.width || sourceSize.y < rect.size.height) return false;
+    // A picture is never larger than the largest page; beyond that the numbers are not a picture's.
+    if (sourceSize.x > kMaxSourceSide || sourceSize.y > kMaxSourceSide) return false;
+    // The kept rectangle lies inside the original picture; a pixel of slack for tools that round.
+    const float slackX = (sourceSize.x - rect.size.width) / 2 + 1;
+    const float slackY = (sourceSize.y - rect.size.height) / 2 + 1;
+    if (std::fabs(offset.x) > slackX || std::fabs(offset.y) > slackY) return false;
     SpriteFrame* frame = SpriteFrame::create(page, rect, rotated, offset, Size(sourceSize.x, sourceSize.y));
     if (frame == nullptr) return false;
     frames_.insert_or_assign(name, RefPtr<SpriteFrame>(frame));

@@ -6,7 +6,9 @@
 //   metadata: { format: 2 (1 is read the same way), textureFileName: "<page>.png" }
 //
 // The page is looked up beside the sheet. A sheet that cannot be read adds nothing; a frame whose
-// description is broken is left out; both with one log line. Main thread only.
+// description is broken is left out (a rectangle beyond its page, a source size beyond 16384 or
+// smaller than the rectangle, an offset that moves the rectangle out of the source); both with one log
+// line. Main thread only.
 
 #include <map>
 #include <string>
