@@ -89,8 +89,7 @@ BoundedRead readAtMost(int fd, std::size_t maxBytes) {
         if (got == 0) break;
         if (bytes.size() > maxBytes) {
             result.status = BoundedRead::Status::TooLarge;
-            bytes.clear();
-            bytes.shrink_to_fit();
+            bytes.resize(maxBytes);
             return result;
         }
     }

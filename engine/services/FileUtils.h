@@ -11,7 +11,8 @@
 namespace engine {
 
 // A whole file read with a ceiling, so that a huge file, a device or an endless pipe cannot exhaust
-// memory: past `maxBytes` the read stops and nothing is kept.
+// memory: past `maxBytes` the read stops (TooLarge), keeping the first `maxBytes` bytes, so that a
+// caller can tell where the ceiling was passed.
 struct BoundedRead {
     enum class Status { Ok, CannotRead, TooLarge };
     Status status = Status::CannotRead;

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <optional>
@@ -152,7 +153,7 @@ TEST_P(FileUtilsBounded, ABoundedReadKeepsAWholeFileUpToTheCeilingAndNothingPast
     servicestest::writeText(path, std::string(GetParam().fileBytes, 'b'));
     const engine::BoundedRead read = engine::readAtMost(path, 200000);
     EXPECT_EQ(read.status, GetParam().status);
-    EXPECT_EQ(read.bytes.size(), read.ok() ? GetParam().fileBytes : 0u);
+    EXPECT_EQ(read.bytes.size(), std::min<std::size_t>(GetParam().fileBytes, 200000));
 
     const auto whole = files().readFile(path, 200000);
     EXPECT_EQ(whole.has_value(), read.ok());
