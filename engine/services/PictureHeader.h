@@ -1,0 +1,23 @@
+#pragma once
+// What a picture's first bytes say it is: its format and its size, read before anything is decoded or
+// allocated, so that a small file claiming a huge picture is refused for what it claims. Only formats
+// whose size their header states are known; anything else reads as no header.
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+
+namespace engine {
+
+enum class PictureFormat { Png, Jpeg, Gif, Bmp, Webp, Qoi };
+
+struct PictureHeader {
+    PictureFormat format = PictureFormat::Png;
+    // As stated, which may be 0 or far beyond any real picture.
+    std::int64_t width = 0;
+    std::int64_t height = 0;
+};
+
+[[nodiscard]] std::optional<PictureHeader> readPictureHeader(const std::uint8_t* data, std::size_t size);
+
+}  // namespace engine
