@@ -75,6 +75,11 @@ bool SpriteFrameCache::addSpriteFramesWithFile(const std::string& name) {
     }
     const PlistValue sheet = PropertyList::parseFile(path);
     if (sheet.isError()) return false;
+    return addSpriteFrames(sheet, directoryOf(path), name);
+}
+
+bool SpriteFrameCache::addSpriteFrames(const PlistValue& sheet, const std::string& directory,
+                                       const std::string& name) {
     const PlistValue& frames = sheet["frames"];
     const PlistValue& metadata = sheet["metadata"];
     if (frames.kind() != PlistValue::Kind::Dict || metadata.kind() != PlistValue::Kind::Dict) {
@@ -91,7 +96,7 @@ bool SpriteFrameCache::addSpriteFramesWithFile(const std::string& name) {
         log("SPRITE SHEET: %s names no page", name.c_str());
         return false;
     }
-    Texture* page = TextureCache::shared().addImage(directoryOf(path) + pageName);
+    Texture* page = TextureCache::shared().addImage(directory + pageName);
     if (page == nullptr) {
         log("SPRITE SHEET: %s has no page", name.c_str());
         return false;

@@ -29,6 +29,10 @@ public:
     // `name` is looked up in the resource search path. False when the sheet or its page could not be
     // read; frames already cached under the same names are replaced.
     [[nodiscard]] bool addSpriteFramesWithFile(const std::string& name);
+    // The same for a sheet already read, whose page lies in `directory` (ending with '/'); `name`
+    // names the sheet in log lines.
+    [[nodiscard]] bool addSpriteFrames(const PlistValue& sheet, const std::string& directory,
+                                       const std::string& name);
     void addSpriteFrame(SpriteFrame* frame, const std::string& name);
     // Null and one log line when no frame has that name.
     [[nodiscard]] SpriteFrame* getSpriteFrameByName(const std::string& name) const;

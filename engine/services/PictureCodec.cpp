@@ -175,6 +175,10 @@ std::optional<Picture> PictureCodec::decode(const void* data, std::size_t size, 
                     std::to_string(header->height) + " pixels, more than " + std::to_string(limits.maxWidth) +
                     " x " + std::to_string(limits.maxHeight));
     }
+    if (header->format == PictureFormat::Png &&
+        !hasWholePngChunks(static_cast<const std::uint8_t*>(data), size)) {
+        return fail("not a picture: a PNG whose chunks run past its end");
+    }
     initialiseOnce();
     SDL_RWops* rw = SDL_RWFromConstMem(data, static_cast<int>(size));
     if (rw == nullptr) return fail(SDL_GetError());

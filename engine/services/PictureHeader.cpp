@@ -126,6 +126,21 @@ Header qoi(const Bytes& b) {
 
 }  // namespace
 
+bool hasWholePngChunks(const std::uint8_t* data, std::size_t size) {
+    if (data == nullptr) return false;
+    const Bytes b(data, size);
+    constexpr std::size_t kSignature = 8;
+    constexpr std::size_t kFrame = 12;  // length, type and CRC around the chunk's data
+    std::size_t at = kSignature;
+    while (b.has(at, kFrame)) {
+        const std::size_t length = b.be32(at);
+        if (length > 0x7FFFFFFFu || !b.has(at + kFrame, length)) return false;
+        if (b.startsWith(at + 4, "IEND")) return true;
+        at += kFrame + length;
+    }
+    return false;
+}
+
 std::optional<PictureHeader> readPictureHeader(const std::uint8_t* data, std::size_t size) {
     if (data == nullptr) return {};
     const Bytes bytes(data, size);

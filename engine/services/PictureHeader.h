@@ -20,4 +20,9 @@ struct PictureHeader {
 
 [[nodiscard]] std::optional<PictureHeader> readPictureHeader(const std::uint8_t* data, std::size_t size);
 
+// Whether every chunk of a PNG ends within its bytes, up to the closing IEND chunk. The PNG decoder
+// behind SDL2_image does not notice reads past the end and may go round for ever on a chunk that
+// claims more bytes than there are.
+[[nodiscard]] bool hasWholePngChunks(const std::uint8_t* data, std::size_t size);
+
 }  // namespace engine

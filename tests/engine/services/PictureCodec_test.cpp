@@ -291,6 +291,22 @@ TEST_F(PictureCodecTest, ASmallFileClaimingAHugePictureIsRefusedBeforeDecoding) 
     EXPECT_NE(error.find("65535 x 65535"), std::string::npos) << error;
 }
 
+// Found by fuzzing: an IDAT chunk whose length runs past the end of the file had the PNG decoder go
+// round for ever.
+TEST_F(PictureCodecTest, APngWhoseChunkRunsPastItsEndIsRefusedAtOnce) {
+    const Bytes bytes = fileBytes(std::string(GLINTMERE_FIXTURE_DIR) + "/services/png_chunk_past_end.png");
+    ASSERT_FALSE(bytes.empty());
+    std::string error;
+    EXPECT_FALSE(engine::PictureCodec::decode(bytes, &error));
+    EXPECT_NE(error.find("chunks run past its end"), std::string::npos) << error;
+
+    Bytes whole = savedPicture("png", 3, 3);
+    ASSERT_TRUE(engine::PictureCodec::decode(whole));
+    whole.resize(whole.size() - 12);  // without its IEND chunk
+    EXPECT_FALSE(engine::PictureCodec::decode(whole, &error));
+    EXPECT_NE(error.find("chunks run past its end"), std::string::npos) << error;
+}
+
 TEST_F(PictureCodecTest, AFormatWhoseSizeCannotBeReadFirstIsRefused) {
     const Bytes tiff = {'I', 'I', 42, 0, 8, 0, 0, 0, 0, 0};
     std::string error;
