@@ -53,7 +53,9 @@ bool FrameSurface::saveScreenshot(const std::string& path) const {
         log("RENDER: cannot save the screenshot %s: %s", path.c_str(), SDL_GetError());
         return false;
     }
-    return PictureCodec::savePng(picture, path);
+    if (PictureCodec::savePng(picture, path)) return true;
+    log("RENDER: the screenshot %s was not saved", path.c_str());
+    return false;
 }
 
 }  // namespace engine

@@ -140,9 +140,6 @@ SDL_Surface* loadAs(PictureFormat format, SDL_RWops* rw) {
         case PictureFormat::Jpeg:
             surface = IMG_LoadJPG_RW(rw);
             break;
-        case PictureFormat::Gif:
-            surface = IMG_LoadGIF_RW(rw);
-            break;
         case PictureFormat::Bmp:
             surface = IMG_LoadBMP_RW(rw);
             break;
@@ -168,7 +165,7 @@ std::optional<Picture> PictureCodec::decode(const void* data, std::size_t size, 
     if (data == nullptr || size == 0) return fail("no bytes");
     if (size > static_cast<std::size_t>(INT_MAX)) return fail("too many bytes");
     const auto header = readPictureHeader(static_cast<const std::uint8_t*>(data), size);
-    if (!header) return fail("not a picture of a known format (PNG, JPEG, GIF, BMP, WebP, QOI)");
+    if (!header) return fail("not a picture of a known format (PNG, JPEG, BMP, WebP, QOI)");
     if (header->width <= 0 || header->height <= 0) return fail("not a picture: it has no pixels");
     if (header->width > limits.maxWidth || header->height > limits.maxHeight) {
         return fail("the picture is " + std::to_string(header->width) + " x " +

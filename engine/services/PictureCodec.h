@@ -1,6 +1,6 @@
 #pragma once
-// Pictures in memory and on disk: decode PNG, JPEG, GIF, BMP, WebP or QOI (the format is detected from
-// the bytes) to RGBA at 8 bits per component; save as JPEG (colour only, no alpha) or PNG. Undecodable
+// Pictures in memory and on disk: decode PNG, JPEG, BMP, WebP or QOI (the format is detected from the
+// bytes) to RGBA at 8 bits per component; save as JPEG (colour only, no alpha) or PNG. Undecodable
 // bytes are an error, never a crash. A picture larger than the limits (4096 by 4096 unless the caller
 // says otherwise) is refused from its header, before anything is allocated, so a small download
 // claiming a huge picture costs nothing. Saving goes through a temporary file and a rename, so a

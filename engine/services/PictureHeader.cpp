@@ -68,28 +68,6 @@ Header jpeg(const Bytes& b) {
     return {};
 }
 
-Header gif(const Bytes& b) {
-    if ((!b.startsWith(0, "GIF87a") && !b.startsWith(0, "GIF89a")) || !b.has(6, 7)) return {};
-    const std::int64_t screenWidth = b.le16(6);
-    const std::int64_t screenHeight = b.le16(8);
-    std::size_t at = 13;
-    if ((b.u8(10) & 0x80) != 0) at += 3u << ((b.u8(10) & 7) + 1);
-    // Extensions up to the first image, whose own size is what the decoder allocates.
-    while (b.has(at, 1)) {
-        const std::uint32_t introducer = b.u8(at);
-        if (introducer == 0x2C) {
-            if (!b.has(at + 1, 8)) return {};
-            return PictureHeader{PictureFormat::Gif, std::max<std::int64_t>(screenWidth, b.le16(at + 5)),
-                                 std::max<std::int64_t>(screenHeight, b.le16(at + 7))};
-        }
-        if (introducer != 0x21 || !b.has(at + 1, 1)) return {};
-        at += 2;
-        while (b.has(at, 1) && b.u8(at) != 0) at += 1 + b.u8(at);
-        ++at;
-    }
-    return {};
-}
-
 Header bmp(const Bytes& b) {
     if (!b.startsWith(0, "BM") || !b.has(14, 4)) return {};
     if (b.le32(14) == 12) {
@@ -144,7 +122,7 @@ bool hasWholePngChunks(const std::uint8_t* data, std::size_t size) {
 std::optional<PictureHeader> readPictureHeader(const std::uint8_t* data, std::size_t size) {
     if (data == nullptr) return {};
     const Bytes bytes(data, size);
-    for (Header (*reader)(const Bytes&) : {png, jpeg, gif, bmp, webp, qoi}) {
+    for (Header (*reader)(const Bytes&) : {png, jpeg, bmp, webp, qoi}) {
         if (Header header = reader(bytes)) return header;
     }
     return {};

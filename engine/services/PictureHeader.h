@@ -1,7 +1,9 @@
 #pragma once
 // What a picture's first bytes say it is: its format and its size, read before anything is decoded or
 // allocated, so that a small file claiming a huge picture is refused for what it claims. Only formats
-// whose size their header states are known; anything else reads as no header.
+// whose header states the size the decoder will allocate are known; anything else reads as no header.
+// GIF is not among them: its decoder skips bytes it does not know and may decode an image found
+// anywhere in the file, of any size (fuzzing found 58 bytes that allocated 2 GB).
 
 #include <cstddef>
 #include <cstdint>
@@ -9,7 +11,7 @@
 
 namespace engine {
 
-enum class PictureFormat { Png, Jpeg, Gif, Bmp, Webp, Qoi };
+enum class PictureFormat { Png, Jpeg, Bmp, Webp, Qoi };
 
 struct PictureHeader {
     PictureFormat format = PictureFormat::Png;

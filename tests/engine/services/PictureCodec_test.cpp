@@ -284,11 +284,6 @@ TEST_F(PictureCodecTest, ASmallFileClaimingAHugePictureIsRefusedBeforeDecoding) 
     std::string error;
     EXPECT_FALSE(engine::PictureCodec::decode(png, &error));
     EXPECT_NE(error.find("50000 x 50000"), std::string::npos) << error;
-
-    Bytes gif = {'G', 'I',  'F', '8', '9', 'a', 1,    0,    1,    0,    0, 0,
-                 0,   0x2C, 0,   0,   0,   0,   0xFF, 0xFF, 0xFF, 0xFF, 0};
-    EXPECT_FALSE(engine::PictureCodec::decode(gif, &error));
-    EXPECT_NE(error.find("65535 x 65535"), std::string::npos) << error;
 }
 
 // Found by fuzzing: an IDAT chunk whose length runs past the end of the file had the PNG decoder go
@@ -305,6 +300,19 @@ TEST_F(PictureCodecTest, APngWhoseChunkRunsPastItsEndIsRefusedAtOnce) {
     whole.resize(whole.size() - 12);  // without its IEND chunk
     EXPECT_FALSE(engine::PictureCodec::decode(whole, &error));
     EXPECT_NE(error.find("chunks run past its end"), std::string::npos) << error;
+}
+
+// Found by fuzzing: 58 bytes of GIF had the decoder allocate 2 GB for an image found further in. A GIF's
+// header does not bound what its decoder allocates, so GIF is not decoded.
+TEST_F(PictureCodecTest, AGifIsNotDecoded) {
+    const Bytes gif = {0x47, 0x49, 0x46, 0x38, 0x39, 0x61, 0x02, 0x00, 0x01, 0x00, 0x00, 0x08,
+                       0x2c, 0x2c, 0x00, 0x00, 0x00, 0x01, 0xa3, 0x00, 0x00, 0x00, 0x01, 0x00,
+                       0x00, 0x00, 0x00, 0x2c, 0x00, 0x00, 0x49, 0x46, 0x62, 0x80, 0x00, 0xf9,
+                       0x04, 0x01, 0x00, 0x00, 0x00, 0x00, 0x2c, 0x00, 0x00, 0x00, 0x00, 0x23,
+                       0x00, 0x2c, 0x00, 0x00, 0x00, 0x00, 0x23, 0x00, 0x00, 0x00};
+    std::string error;
+    EXPECT_FALSE(engine::PictureCodec::decode(gif, &error));
+    EXPECT_NE(error.find("known format"), std::string::npos) << error;
 }
 
 TEST_F(PictureCodecTest, AFormatWhoseSizeCannotBeReadFirstIsRefused) {
