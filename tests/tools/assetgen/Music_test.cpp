@@ -76,7 +76,8 @@ TEST(MusicLoop, ANoteRingingPastTheLastBarCarriesOnFromTheFirstSample) {
     EXPECT_LT(energy(track.channel(0), 1.5, 1.7), 1e-9) << "silent between the tail and the note";
     const std::vector<float>& left = track.channel(0);
     float largestStep = 0;
-    for (std::size_t i = 1; i < 100; ++i) largestStep = std::max(largestStep, std::fabs(left[i] - left[i - 1]));
+    for (std::size_t i = 1; i < 100; ++i)
+        largestStep = std::max(largestStep, std::fabs(left[i] - left[i - 1]));
     EXPECT_LE(std::fabs(left.front() - left.back()), largestStep) << "a click where the loop starts again";
 }
 
