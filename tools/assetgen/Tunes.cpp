@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <stdexcept>
 #include <string>
 #include <utility>
@@ -52,29 +53,37 @@ public:
     // The bass: "0" the chord's bass note from low up, "1" the fifth of its root above that, "2" the
     // octave. A chord that changes within the bar where the pattern has no note brings its bass note.
     [[nodiscard]] std::vector<ScoreNote> bass(int low, std::string_view pattern, int from, int to) const {
-        return stepped(pattern, "012", from, to, true, [low](const Chord& chord, char digit) {
-            const int root = above(low, chord.bassClass);
-            if (digit == '1') return root + (chord.pitchClasses.front() + 7 - chord.bassClass + 24) % 12;
-            return digit == '2' ? root + 12 : root;
-        });
+        const StepRule rule{"012", true, [low](const Chord& chord, char digit) {
+                                const int root = above(low, chord.bassClass);
+                                if (digit == '1')
+                                    return root +
+                                           (chord.pitchClasses.front() + 7 - chord.bassClass + 24) % 12;
+                                return digit == '2' ? root + 12 : root;
+                            }};
+        return stepped(pattern, from, to, rule);
     }
 
     // Broken chords: digit n is the n-th tone of the chord counting up from low.
     [[nodiscard]] std::vector<ScoreNote> arpeggio(int low, std::string_view pattern, int from, int to) const {
-        return stepped(pattern, "0123456789", from, to, false, [low](const Chord& chord, char digit) {
-            std::vector<int> tones;
-            for (int midi = low; midi < low + 36; ++midi) {
-                for (int pc : chord.pitchClasses) {
-                    if (midi % 12 == pc) tones.push_back(midi);
+        const StepRule rule{
+            "0123456789", false, [low](const Chord& chord, char digit) {
+                std::vector<int> tones;
+                for (int midi = low; midi < low + 36; ++midi) {
+                    for (int pc : chord.pitchClasses) {
+                        if (midi % 12 == pc) tones.push_back(midi);
+                    }
                 }
-            }
-            return tones.at(static_cast<std::size_t>(digit - '0'));
-        });
+                const auto index = static_cast<std::size_t>(digit - '0');
+                if (index >= tones.size())
+                    throw std::invalid_argument("no tone " + std::string(1, digit) + " in " + chord.symbol);
+                return tones[index];
+            }};
+        return stepped(pattern, from, to, rule);
     }
 
     // Drum hits: "x" full, "o" softer, "-" a ghost note.
     [[nodiscard]] std::vector<ScoreNote> hits(std::string_view pattern, int from, int to) const {
-        return stepped(pattern, "xo-", from, to, false, [](const Chord&, char) { return 60; });
+        return stepped(pattern, from, to, {"xo-", false, [](const Chord&, char) { return 60; }, hitVelocity});
     }
 
     [[nodiscard]] Piece finish(std::vector<Part> parts) {
@@ -97,17 +106,25 @@ private:
         return chart_.back();
     }
 
-    template <typename ToneOf>
-    [[nodiscard]] std::vector<ScoreNote> stepped(std::string_view pattern, std::string_view allowed, int from,
-                                                 int to, bool changesBringNotes, ToneOf toneOf) const {
+    // How a pattern's steps become notes.
+    struct StepRule {
+        std::string_view allowed;
+        bool chordChangesBringNotes = false;  // a chord starting inside the bar without a step plays "0"
+        std::function<int(const Chord&, char)> tone;
+        std::function<double(char)> velocity = [](char) { return 1.0; };
+    };
+
+    // The pattern repeated over bars from to to, each note lasting until the next or the bar line.
+    [[nodiscard]] std::vector<ScoreNote> stepped(std::string_view pattern, int from, int to,
+                                                 const StepRule& rule) const {
         const double stepBeats = piece_.beatsPerBar / static_cast<double>(pattern.size());
         std::vector<ScoreNote> notes;
         for (int bar = from; bar <= to; ++bar) {
             const double start = barBeat(bar);
             std::vector<std::pair<double, char>> events;
-            for (const Step& step : parseSteps(pattern, allowed))
+            for (const Step& step : parseSteps(pattern, rule.allowed))
                 events.emplace_back(start + step.index * stepBeats, step.symbol);
-            if (changesBringNotes) {
+            if (rule.chordChangesBringNotes) {
                 for (const ChordSpan& span : chart_) {
                     const bool inBar = span.beat > start && span.beat < start + piece_.beatsPerBar;
                     bool covered = false;
@@ -120,8 +137,8 @@ private:
             for (std::size_t i = 0; i < events.size(); ++i) {
                 const double end = i + 1 < events.size() ? events[i + 1].first : start + piece_.beatsPerBar;
                 const auto& [beat, symbol] = events[i];
-                const double velocity = allowed == "xo-" ? hitVelocity(symbol) : 1.0;
-                notes.push_back({beat, end - beat, toneOf(spanAt(beat).chord, symbol), velocity});
+                notes.push_back(
+                    {beat, end - beat, rule.tone(spanAt(beat).chord, symbol), rule.velocity(symbol)});
             }
         }
         return notes;
