@@ -8,6 +8,7 @@
 #include "app/SceneAfterSplash.h"
 #include "app/SettingsKeys.h"
 #include "app/SplashServices.h"
+#include "app/SplashTwinkle.h"
 #include "engine/base/Log.h"
 #include "engine/base/RefPtr.h"
 #include "engine/core/Director.h"
@@ -41,6 +42,10 @@ bool SplashScene::init() {
     loadedCount = 0;
     imageCount = kImageCount;
     loadResource();
+    // Its stars twinkle while the splash waits; without their frame the picture stays still.
+    if (splashSprite != nullptr) {
+        if (SplashTwinkle* twinkle = SplashTwinkle::create()) splashSprite->addChild(twinkle);
+    }
 
     engine::SettingsStore& store = engine::SettingsStore::shared();
     isSoundOn = store.getBool(SOUND_SETTING.key, SOUND_SETTING.defaultValue);

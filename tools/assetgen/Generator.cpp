@@ -9,6 +9,7 @@
 #include <memory>
 #include <mutex>
 #include <set>
+#include <stdexcept>
 #include <thread>
 #include <vector>
 
@@ -24,6 +25,10 @@ namespace assetgen {
 namespace {
 
 constexpr int kMaxPageSize = 2048;
+// Vorbis quality: the long stereo tunes at the encoder's base rate keep the sound set small; the
+// short effects can afford more.
+constexpr float kMusicQuality = 0.0f;
+constexpr float kEffectQuality = 0.3f;
 
 SurfacePtr drawRecipe(const Recipe& recipe) {
     Canvas canvas(recipe.width, recipe.height);
@@ -41,6 +46,21 @@ bool writeFile(const std::string& path, const void* data, std::size_t size, std:
         return false;
     }
     return true;
+}
+
+// Synthesises and encodes one sound; a score the synthesiser cannot read is reported like any
+// other failure.
+std::string writeSound(const ManifestEntry& entry, float quality, const std::string& out) {
+    std::vector<std::uint8_t> bytes;
+    std::string problem;
+    try {
+        const Track track = soundRecipes().at(entry.name)();
+        if (!encodeOgg(track.channels(), Track::kRate, quality, bytes, problem))
+            return entry.name + ": " + problem;
+    } catch (const std::invalid_argument& unreadable) {
+        return entry.name + ": " + unreadable.what();
+    }
+    return writeFile(out + entry.name, bytes.data(), bytes.size(), problem) ? std::string() : problem;
 }
 
 // Runs the jobs on a few threads; each job reports its own failure as a message.
@@ -137,15 +157,7 @@ bool generateAssets(const Manifest& manifest, const GeneratorOptions& options) {
     std::vector<std::function<std::string()>> jobs;
     // The longest jobs go first so that the threads finish together.
     for (const ManifestEntry* entry : manifest.ofKind(AssetKind::Music)) {
-        jobs.emplace_back([entry, out] {
-            std::vector<std::uint8_t> bytes;
-            std::string problem;
-            const Track track = soundRecipes().at(entry->name)();
-            if (!encodeOgg(track.samples(), Track::kRate, 0.1f, bytes, problem))
-                return entry->name + ": " + problem;
-            return writeFile(out + entry->name, bytes.data(), bytes.size(), problem) ? std::string()
-                                                                                     : problem;
-        });
+        jobs.emplace_back([entry, out] { return writeSound(*entry, kMusicQuality, out); });
     }
     for (const ManifestEntry* entry : manifest.ofKind(AssetKind::Picture)) {
         jobs.emplace_back([entry, out, &recipes] {
@@ -173,15 +185,7 @@ bool generateAssets(const Manifest& manifest, const GeneratorOptions& options) {
         });
     }
     for (const ManifestEntry* entry : manifest.ofKind(AssetKind::Sound)) {
-        jobs.emplace_back([entry, out] {
-            std::vector<std::uint8_t> bytes;
-            std::string problem;
-            const Track track = soundRecipes().at(entry->name)();
-            if (!encodeOgg(track.samples(), Track::kRate, 0.3f, bytes, problem))
-                return entry->name + ": " + problem;
-            return writeFile(out + entry->name, bytes.data(), bytes.size(), problem) ? std::string()
-                                                                                     : problem;
-        });
+        jobs.emplace_back([entry, out] { return writeSound(*entry, kEffectQuality, out); });
     }
     std::vector<std::string> failures = runJobs(jobs, options.threads);
 

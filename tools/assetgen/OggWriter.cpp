@@ -3,6 +3,7 @@
 #include <vorbis/vorbisenc.h>
 
 #include <algorithm>
+#include <string>
 
 namespace assetgen {
 namespace {
@@ -14,11 +15,22 @@ void appendPage(const ogg_page& page, std::vector<std::uint8_t>& out) {
 
 }  // namespace
 
-bool encodeOgg(const std::vector<float>& samples, int rate, float quality, std::vector<std::uint8_t>& out,
-               std::string& error) {
+bool encodeOgg(const std::vector<std::vector<float>>& channels, int rate, float quality,
+               std::vector<std::uint8_t>& out, std::string& error) {
+    if (channels.empty() || channels.size() > 2) {
+        error = "a sound has one or two channels, not " + std::to_string(channels.size());
+        return false;
+    }
+    for (const std::vector<float>& channel : channels) {
+        if (channel.size() != channels.front().size()) {
+            error = "the channels of a sound differ in length";
+            return false;
+        }
+    }
+    const std::size_t frames = channels.front().size();
     vorbis_info info;
     vorbis_info_init(&info);
-    if (vorbis_encode_init_vbr(&info, 1, rate, quality) != 0) {
+    if (vorbis_encode_init_vbr(&info, static_cast<long>(channels.size()), rate, quality) != 0) {
         vorbis_info_clear(&info);
         error = "the Vorbis encoder refused its settings";
         return false;
@@ -45,13 +57,15 @@ bool encodeOgg(const std::vector<float>& samples, int rate, float quality, std::
     std::size_t written = 0;
     bool ended = false;
     while (!ended) {
-        const std::size_t count = std::min(kChunk, samples.size() - written);
+        const std::size_t count = std::min(kChunk, frames - written);
         if (count == 0) {
             vorbis_analysis_wrote(&dsp, 0);
         } else {
             float** buffer = vorbis_analysis_buffer(&dsp, static_cast<int>(count));
-            std::copy(samples.begin() + static_cast<long>(written),
-                      samples.begin() + static_cast<long>(written + count), buffer[0]);
+            for (std::size_t c = 0; c < channels.size(); ++c) {
+                std::copy(channels[c].begin() + static_cast<long>(written),
+                          channels[c].begin() + static_cast<long>(written + count), buffer[c]);
+            }
             vorbis_analysis_wrote(&dsp, static_cast<int>(count));
             written += count;
         }

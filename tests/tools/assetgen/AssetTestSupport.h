@@ -1,6 +1,7 @@
 #pragma once
 // Helpers for the asset generator's tests: the real manifest, the generated asset folder, private
-// temporary folders, and pictures decoded through SDL2_image into plain RGBA pixels.
+// temporary folders, pictures decoded through SDL2_image into plain RGBA pixels, and sheet frames
+// put back together at their source size.
 
 #include <SDL.h>
 #include <SDL_image.h>
@@ -9,11 +10,13 @@
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "tools/assetgen/Manifest.h"
+#include "tools/assetgen/SheetReader.h"
 
 namespace assetgen::testing {
 
@@ -63,7 +66,14 @@ struct Picture {
     [[nodiscard]] const Rgba& at(int x, int y) const {
         return pixels[static_cast<std::size_t>(y * width + x)];
     }
+    // Transparent outside the picture.
+    [[nodiscard]] Rgba get(int x, int y) const {
+        return x < 0 || y < 0 || x >= width || y >= height ? Rgba{} : at(x, y);
+    }
 };
+
+// Luminance from 0 to 1 (Rec. 709 weights), as a greyscale print shows the colour.
+inline double luminance(const Rgba& p) { return (0.2126 * p.r + 0.7152 * p.g + 0.0722 * p.b) / 255.0; }
 
 // The picture decoded by SDL2_image, or nothing when it does not decode.
 inline std::optional<Picture> decodePicture(const std::string& path) {
@@ -86,6 +96,46 @@ inline std::optional<Picture> decodePicture(const std::string& path) {
     }
     SDL_UnlockSurface(rgba);
     SDL_FreeSurface(rgba);
+    return picture;
+}
+
+// A frame of the generated sheets at its source size, as the frame cache shows it: the trimmed
+// pixels put back at their offset and turned back when the page holds them turned.
+inline std::optional<Picture> sheetFrame(const std::string& name) {
+    struct Sheets {
+        std::map<std::string, std::pair<SheetFrameInfo, std::string>> frames;  // frame, page file
+        std::map<std::string, Picture> pages;
+    };
+    static const Sheets sheets = [] {
+        Sheets found;
+        for (const ManifestEntry* entry : realManifest().ofKind(AssetKind::Sheet)) {
+            std::string error;
+            const auto sheet = readSheet(assetPath(entry->name), error);
+            if (!sheet) continue;
+            if (auto page = decodePicture(assetPath(sheet->textureFileName)))
+                found.pages[sheet->textureFileName] = *page;
+            for (const SheetFrameInfo& frame : sheet->frames)
+                found.frames[frame.name] = {frame, sheet->textureFileName};
+        }
+        return found;
+    }();
+    const auto frame = sheets.frames.find(name);
+    if (frame == sheets.frames.end()) return std::nullopt;
+    const auto& [f, pageName] = frame->second;
+    const auto page = sheets.pages.find(pageName);
+    if (page == sheets.pages.end()) return std::nullopt;
+    Picture picture;
+    picture.width = f.sourceWidth;
+    picture.height = f.sourceHeight;
+    picture.pixels.resize(static_cast<std::size_t>(f.sourceWidth * f.sourceHeight));
+    for (int row = 0; row < f.height; ++row) {
+        for (int col = 0; col < f.width; ++col) {
+            const int px = f.rotated ? f.x + f.height - 1 - row : f.x + col;
+            const int py = f.rotated ? f.y + col : f.y + row;
+            picture.pixels[static_cast<std::size_t>((f.colorY + row) * f.sourceWidth + f.colorX + col)] =
+                page->second.get(px, py);
+        }
+    }
     return picture;
 }
 

@@ -73,8 +73,8 @@ TEST(GeneratedSheets, FramesHaveTheSizesTheGameLaysOut) {
         const char* name;
         int width, height;
     };
-    // Jewels fill about 66 of a 72-pixel cell; the bars span the 640 design width; the progress
-    // bar is shown from its left end, so it must not be trimmed.
+    // Jewels fill about 66 of a 72-pixel cell; the bars span the 640 design width (the shown part of
+    // the progress fill is measured on this source size, whatever the trim).
     const Case cases[] = {{"jewel_red.png", 66, 66},          {"jewel_thunder_orange.png", 66, 66},
                           {"jewel_color_1.png", 66, 66},      {"anim_jewel_thunder_1.png", 66, 66},
                           {"cell_bg1.png", 72, 72},           {"game_time_bar.png", 640, 40},
@@ -91,9 +91,6 @@ TEST(GeneratedSheets, FramesHaveTheSizesTheGameLaysOut) {
         EXPECT_EQ(frames[c.name].sourceWidth, c.width) << c.name;
         EXPECT_EQ(frames[c.name].sourceHeight, c.height) << c.name;
     }
-    const SheetFrameInfo& progress = frames["game_time_progress.png"];
-    EXPECT_EQ(progress.width, progress.sourceWidth);
-    EXPECT_EQ(progress.height, progress.sourceHeight);
     // A bomb and its overlay share a picture size, so the overlay's spark sits on the fuse.
     EXPECT_EQ(frames["jewel_bomb_red.png"].sourceWidth, frames["anim_jewel_bomb_1.png"].sourceWidth);
     EXPECT_EQ(frames["jewel_bomb_red.png"].sourceHeight, frames["anim_jewel_bomb_1.png"].sourceHeight);

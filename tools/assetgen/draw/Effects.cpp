@@ -201,16 +201,30 @@ void addEffectRecipes(Recipes& recipes) {
         recipes["item_active" + std::to_string(frame) + ".png"] = {
             150, 150, [frame](cairo_t* cr) { itemBurst(cr, frame); }};
     }
-    recipes["anim_time_progress_1.png"] = {48, 48, [](cairo_t* cr) {
-                                               glow(cr, 24, 24, 22, Color::hex(0xfff0a0, 0.8));
-                                               twinkle(cr, 24, 24, 20, Color::hex(0xffffff));
-                                           }};
-    recipes["anim_time_progress_2.png"] = {48, 48, [](cairo_t* cr) {
-                                               glow(cr, 24, 24, 16, Color::hex(0xffd050, 0.8));
-                                               cairo_translate(cr, 24, 24);
-                                               cairo_rotate(cr, M_PI / 4);
-                                               twinkle(cr, 0, 0, 14, Color::hex(0xffffff));
-                                           }};
+    // The marker on the front of the progress fill: a round light taller than the fill, so the cut
+    // reads as a rounded end, ringed dark so that it still stands out on the gold frame where it
+    // sits, half off the screen, at 100 %.
+    for (int frame = 1; frame <= 2; ++frame) {
+        recipes["anim_time_progress_" + std::to_string(frame) + ".png"] = {
+            48, 48, [frame](cairo_t* cr) {
+                const double c = 24, pulse = frame == 1 ? 1.0 : 0.85;
+                glow(cr, c, c, 23, Color::hex(0xfff0a0, 0.75 * pulse));
+                cairo_arc(cr, c, c, 16.5, 0, 2 * M_PI);
+                setColor(cr, Color::hex(0x3a2400));
+                cairo_fill(cr);
+                cairo_arc(cr, c, c, 14, 0, 2 * M_PI);
+                cairo_pattern_t* orb = cairo_pattern_create_radial(c - 4, c - 5, 1, c, c, 14);
+                cairo_pattern_add_color_stop_rgb(orb, 0, 1, 1, 1);
+                cairo_pattern_add_color_stop_rgb(orb, 0.55, 1, 0.95, 0.6);
+                cairo_pattern_add_color_stop_rgb(orb, 1, 0.95, 0.66, 0.1);
+                cairo_set_source(cr, orb);
+                cairo_fill(cr);
+                cairo_pattern_destroy(orb);
+                cairo_translate(cr, c, c);
+                cairo_rotate(cr, frame == 1 ? 0 : M_PI / 4);
+                twinkle(cr, 0, 0, 12 * pulse, Color::hex(0xffffff));
+            }};
+    }
     recipes["dot.png"] = {20, 20, [](cairo_t* cr) {
                               glow(cr, 10, 10, 10, Color::hex(0xfff2b0));
                               cairo_arc(cr, 10, 10, 4, 0, 2 * M_PI);

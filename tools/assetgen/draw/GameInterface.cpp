@@ -62,28 +62,51 @@ void modeTitle(cairo_t* cr, const std::string& text, const Color& top, const Col
     bannerText(cr, text, 230, 42, 56, 440, top, bottom);
 }
 
+// The progress bar. The game shows the fill from its left edge up to the percentage of its
+// 640-pixel width, cut straight, and puts the marker on the cut from 2 % on; so the fill starts
+// beyond 2 % (12.8 pixels), where nothing square can show while the marker is hidden, and the
+// round marker (Effects.cpp) is taller than the fill. Frame, channel and fill are capsules around
+// the same end centres, so the fill sits inside the frame with an even margin.
+constexpr double kBarEndX = 25, kBarRightEndX = 615, kBarMidY = 20;
+
+void capsule(cairo_t* cr, double halfHeight, double grow) {
+    const double r = halfHeight + grow;
+    cairo_new_sub_path(cr);
+    cairo_arc(cr, kBarEndX, kBarMidY, r, M_PI / 2, 3 * M_PI / 2);
+    cairo_arc(cr, kBarRightEndX, kBarMidY, r, -M_PI / 2, M_PI / 2);
+    cairo_close_path(cr);
+}
+
 void timeBar(cairo_t* cr) {
-    roundedRect(cr, 0, 0, 640, 40, 12);
-    fillVertical(cr, 0, 40, tone::trim.lighter(0.2), tone::trim.darker(0.45));
-    roundedRect(cr, 4, 4, 632, 32, 9);
-    fillVertical(cr, 4, 36, Color::hex(0x0e0622), Color::hex(0x2a1a50));
+    capsule(cr, 15, 4);
+    fillVertical(cr, 1, 39, tone::trim.lighter(0.2), tone::trim.darker(0.45));
+    capsule(cr, 15, 0);
+    fillVertical(cr, 5, 35, Color::hex(0x0e0622), Color::hex(0x2a1a50));
+    capsule(cr, 15, 0);
+    setColor(cr, Color::hex(0x000000, 0.45));
+    cairo_set_line_width(cr, 1.5);
+    cairo_stroke(cr);
 }
 
 void timeProgress(cairo_t* cr) {
-    // Opaque to its edges: the bar shows a part of it from the left, so it must not be trimmed.
-    cairo_rectangle(cr, 0, 0, 640, 40);
-    fillVertical(cr, 0, 40, Color::hex(0x9ff56a), Color::hex(0x1f8a2a));
-    cairo_rectangle(cr, 0, 4, 640, 12);
-    fillVertical(cr, 4, 16, Color::hex(0xffffff, 0.55), Color::hex(0xffffff, 0.05));
+    capsule(cr, 12, 0);
+    fillVertical(cr, 8, 32, Color::hex(0x9ff56a), Color::hex(0x1f8a2a));
+    cairo_save(cr);
+    capsule(cr, 12, 0);
+    cairo_clip(cr);
     setColor(cr, Color::hex(0xffffff, 0.12));
     for (double x = -40; x < 640; x += 32) {
-        cairo_move_to(cr, x, 40);
-        cairo_line_to(cr, x + 16, 40);
-        cairo_line_to(cr, x + 40, 0);
-        cairo_line_to(cr, x + 24, 0);
+        cairo_move_to(cr, x, 32);
+        cairo_line_to(cr, x + 16, 32);
+        cairo_line_to(cr, x + 36, 8);
+        cairo_line_to(cr, x + 20, 8);
         cairo_close_path(cr);
     }
     cairo_fill(cr);
+    // The gloss along the upper half.
+    cairo_rectangle(cr, 0, 10, 640, 8);
+    fillVertical(cr, 10, 18, Color::hex(0xffffff, 0.5), Color::hex(0xffffff, 0.05));
+    cairo_restore(cr);
 }
 
 void pauseIcon(cairo_t* cr, double cx, double cy, double r) {

@@ -165,73 +165,76 @@ void drawJewel(cairo_t* cr, int colour, double cx, double cy, double radius) {
 }
 
 void drawThunderJewel(cairo_t* cr, int colour, double cx, double cy, double radius) {
-    drawJewel(cr, colour, cx, cy, radius);
-    // A bolt across the jewel, with arrow heads at both ends: it clears its line.
-    const double w = radius * 1.02;
-    std::vector<Point> bolt = {{cx - w, cy + 1},
-                               {cx - w * 0.45, cy - radius * 0.22},
-                               {cx - w * 0.1, cy + radius * 0.14},
-                               {cx + w * 0.2, cy - radius * 0.24},
-                               {cx + w * 0.5, cy + radius * 0.12},
-                               {cx + w, cy - 1}};
+    // The jewel a little smaller than a plain one, whole and unmarked in the middle, with a bolt at
+    // each end pointing the way it clears; turned with the jewel, they point up and down.
+    drawJewel(cr, colour, cx, cy, radius * kThunderGemShare);
+    for (double side : {1.0, -1.0}) {
+        cairo_save(cr);
+        cairo_translate(cr, cx + side * radius, cy);
+        cairo_scale(cr, side * radius / kThunderRadius, side * radius / kThunderRadius);
+        drawThunderBolt(cr, 1.0);
+        cairo_restore(cr);
+    }
+}
+
+void drawThunderBolt(cairo_t* cr, double alpha) {
+    // An arrow head 10 pixels long with its tip at the origin, pointing along +x, and a short
+    // crackle behind it where it meets the jewel.
+    const std::vector<Point> crackle = {{-9, 0}, {-11.5, -3}, {-14, 0.5}};
+    const std::vector<Point> head = {{0, 0}, {-10, -8}, {-8, 0}, {-10, 8}};
+    glow(cr, -6, 0, 10, Color::hex(0xfff3a0, 0.5 * alpha));
     cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
     cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
     for (const auto& [width, color] :
-         {std::pair{9.0, Color::hex(0xfff3a0, 0.35)}, std::pair{5.5, Color::hex(0x3a2a00, 0.9)},
-          std::pair{3.2, Color::hex(0xfffbe0)}}) {
+         {std::pair{5.0, Color::hex(0x3a2a00, 0.9 * alpha)}, std::pair{2.4, Color::hex(0xfff6c0, alpha)}}) {
         cairo_new_path(cr);
-        for (const Point& p : bolt) cairo_line_to(cr, p.x, p.y);
+        for (const Point& p : crackle) cairo_line_to(cr, p.x, p.y);
         cairo_set_line_width(cr, width);
         setColor(cr, color);
         cairo_stroke(cr);
     }
-    for (int side : {-1, 1}) {
-        const double tipX = cx + side * (radius + 2), tipY = cy;
-        cairo_move_to(cr, tipX, tipY);
-        cairo_line_to(cr, tipX - side * 9, tipY - 7);
-        cairo_line_to(cr, tipX - side * 9, tipY + 7);
-        cairo_close_path(cr);
-        setColor(cr, Color::hex(0xfffbe0));
-        cairo_fill_preserve(cr);
-        setColor(cr, Color::hex(0x3a2a00, 0.9));
-        cairo_set_line_width(cr, 1.5);
-        cairo_stroke(cr);
-    }
+    polygonPath(cr, head);
+    setColor(cr, Color::hex(0x3a2a00, 0.9 * alpha));
+    cairo_set_line_width(cr, 2.5);
+    cairo_stroke_preserve(cr);
+    fillVertical(cr, -8, 8, Color::hex(0xfffbe0, alpha), Color::hex(0xffc830, alpha));
 }
 
 void drawBombJewel(cairo_t* cr, int colour, double left, double top, double scale) {
     cairo_save(cr);
     cairo_translate(cr, left, top);
     cairo_scale(cr, scale, scale);
-    const double bodyX = kBombSize * 0.4, bodyY = kBombSize * (1 - 0.42), radius = 27;
-    // The fuse: a cord from the cap to the tip, where the spark sits.
+    // The body centred on the anchor, so it sits on the cell centre like any jewel; the fuse and its
+    // spark fill the cell's upper right corner and stay inside the cell.
+    const double bodyX = kBombAnchorX, bodyY = kBombAnchorY, ring = kBombRingRadius;
+    const double capX = bodyX + (ring - 1) * M_SQRT1_2, capY = bodyY - (ring - 1) * M_SQRT1_2;
     cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
-    cairo_move_to(cr, bodyX + 17, bodyY - 19);
-    cairo_curve_to(cr, bodyX + 22, bodyY - 34, kBombFuseTipX - 14, kBombFuseTipY + 14, kBombFuseTipX,
+    cairo_move_to(cr, capX, capY);
+    cairo_curve_to(cr, capX + 4, capY - 5, kBombFuseTipX - 4, kBombFuseTipY + 3, kBombFuseTipX,
                    kBombFuseTipY);
     setColor(cr, Color::hex(0x3b2a1a));
-    cairo_set_line_width(cr, 5);
+    cairo_set_line_width(cr, 4.5);
     cairo_stroke_preserve(cr);
     setColor(cr, Color::hex(0xc9a06a));
-    cairo_set_line_width(cr, 2.5);
+    cairo_set_line_width(cr, 2.2);
     cairo_stroke(cr);
     // A dark metal ring behind the jewel makes it a bomb whatever its colour.
-    cairo_arc(cr, bodyX + 1, bodyY + 1, radius + 4, 0, 2 * M_PI);
+    cairo_arc(cr, bodyX + 1, bodyY + 1.5, ring + 0.5, 0, 2 * M_PI);
     setColor(cr, Color::hex(0x000000, 0.35));
     cairo_fill(cr);
-    cairo_arc(cr, bodyX, bodyY, radius + 3, 0, 2 * M_PI);
-    fillVertical(cr, bodyY - radius, bodyY + radius, Color::hex(0x5d6170), Color::hex(0x1c1d24));
-    const auto outline = placed(unitShape(colour), bodyX, bodyY, radius * 0.93);
+    cairo_arc(cr, bodyX, bodyY, ring, 0, 2 * M_PI);
+    fillVertical(cr, bodyY - ring, bodyY + ring, Color::hex(0x5d6170), Color::hex(0x1c1d24));
+    const auto outline = placed(unitShape(colour), bodyX, bodyY, ring - 3.5);
     facetedGem(cr, outline, jewelColor(colour));
     // The cap where the fuse goes in.
     cairo_save(cr);
-    cairo_translate(cr, bodyX + 17, bodyY - 19);
+    cairo_translate(cr, capX, capY);
     cairo_rotate(cr, M_PI / 4);
-    roundedRect(cr, -7, -5, 14, 10, 3);
-    fillVertical(cr, -5, 5, Color::hex(0xb8bcc8), Color::hex(0x4a4d58));
+    roundedRect(cr, -5, -3.5, 10, 7, 2.5);
+    fillVertical(cr, -3.5, 3.5, Color::hex(0xb8bcc8), Color::hex(0x4a4d58));
     cairo_restore(cr);
-    glow(cr, kBombFuseTipX, kBombFuseTipY, 7, Color::hex(0xffd04a, 0.9));
-    twinkle(cr, kBombFuseTipX, kBombFuseTipY, 6, Color::hex(0xfff6c8));
+    glow(cr, kBombFuseTipX, kBombFuseTipY, 6, Color::hex(0xffd04a, 0.9));
+    twinkle(cr, kBombFuseTipX, kBombFuseTipY, 5, Color::hex(0xfff6c8));
     cairo_restore(cr);
 }
 
@@ -239,34 +242,48 @@ void drawColorJewel(cairo_t* cr, double cx, double cy, double radius, double pha
     cairo_arc(cr, cx + 1.5, cy + 2.5, radius, 0, 2 * M_PI);
     setColor(cr, Color::hex(0x000000, 0.35));
     cairo_fill(cr);
-    const int segments = 8;
-    for (int i = 0; i < segments; ++i) {
-        const double a0 = phase * 2 * M_PI + i * 2 * M_PI / segments;
-        const double a1 = a0 + 2 * M_PI / segments;
+    // Light and dark colours take turns, so that even without colour it is a turning pinwheel,
+    // unlike any plain jewel.
+    const Color segments[] = {jewelColor(3).lighter(0.3),  jewelColor(4).darker(0.35),
+                              jewelColor(2).lighter(0.35), jewelColor(0).darker(0.3),
+                              jewelColor(1).lighter(0.4),  jewelColor(6).darker(0.35),
+                              jewelColor(7).lighter(0.4),  Color::hex(0xc02890).darker(0.3)};
+    const int count = static_cast<int>(std::size(segments));
+    // An opaque disc under the segments, so that their antialiased edges leave no see-through seams.
+    cairo_arc(cr, cx, cy, radius, 0, 2 * M_PI);
+    setColor(cr, Color::hex(0x503060));
+    cairo_fill(cr);
+    for (int i = 0; i < count; ++i) {
+        const double a0 = phase * 2 * M_PI + i * 2 * M_PI / count;
+        const double a1 = a0 + 2 * M_PI / count;
         cairo_move_to(cr, cx, cy);
         cairo_arc(cr, cx, cy, radius, a0, a1);
         cairo_close_path(cr);
-        setColor(cr, jewelColor(i == 5 ? 3 : i).lighter(0.1));
+        setColor(cr, segments[i]);
         cairo_fill(cr);
     }
     // Glassy sphere over the colours.
     cairo_pattern_t* sphere =
         cairo_pattern_create_radial(cx - radius * 0.35, cy - radius * 0.4, radius * 0.1, cx, cy, radius);
-    cairo_pattern_add_color_stop_rgba(sphere, 0, 1, 1, 1, 0.75);
-    cairo_pattern_add_color_stop_rgba(sphere, 0.45, 1, 1, 1, 0.12);
-    cairo_pattern_add_color_stop_rgba(sphere, 1, 0, 0, 0.1, 0.45);
+    cairo_pattern_add_color_stop_rgba(sphere, 0, 1, 1, 1, 0.6);
+    cairo_pattern_add_color_stop_rgba(sphere, 0.45, 1, 1, 1, 0.06);
+    cairo_pattern_add_color_stop_rgba(sphere, 1, 0, 0, 0.1, 0.2);
     cairo_set_source(cr, sphere);
     cairo_arc(cr, cx, cy, radius, 0, 2 * M_PI);
     cairo_fill(cr);
     cairo_pattern_destroy(sphere);
     cairo_arc(cr, cx, cy, radius, 0, 2 * M_PI);
-    setColor(cr, Color::hex(0x1a1030, 0.9));
+    setColor(cr, Color::hex(0x1a1030, 0.95));
     cairo_set_line_width(cr, 2.5);
     cairo_stroke(cr);
+    cairo_arc(cr, cx, cy, radius - 2.5, 0, 2 * M_PI);
+    setColor(cr, Color::hex(0xffffff, 0.55));
+    cairo_set_line_width(cr, 1.2);
+    cairo_stroke(cr);
     // A white star at the heart, turning the other way.
-    polygonPath(cr, starPoints(cx, cy, radius * 0.52, radius * 0.24, 5, -phase * 2 * M_PI / 5));
-    setColor(cr, Color::hex(0x2a1a40, 0.8));
-    cairo_set_line_width(cr, 2.5);
+    polygonPath(cr, starPoints(cx, cy, radius * 0.55, radius * 0.25, 5, -phase * 2 * M_PI / 5));
+    setColor(cr, Color::hex(0x2a1a40, 0.9));
+    cairo_set_line_width(cr, 3);
     cairo_stroke_preserve(cr);
     setColor(cr, Color::hex(0xffffff));
     cairo_fill(cr);

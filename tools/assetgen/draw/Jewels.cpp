@@ -18,54 +18,55 @@ const char* const kSpecialWords[kColorCount] = {"red",    "green", "aqua", "yell
                                                 "violet", "white", "blue", "orange"};
 constexpr double kJewelRadius = 30;
 
-// The thunder overlay: arcs flicker across the jewel for six frames, then a faint steady glow
-// (the seventh frame, which the game holds for about a second).
+// The thunder overlay, turned with its jewel: for six frames the marks at both ends flare and
+// streak outwards; the seventh frame, which the game holds for about a second, leaves a faint glow
+// on them. The middle of the jewel stays clear.
 void thunderOverlay(cairo_t* cr, int frame) {
-    const double c = kJewelSize / 2.0;
+    const double c = kJewelSize / 2.0, tip = kThunderRadius;
     if (frame == 7) {
-        glow(cr, c, c, 20, Color::hex(0xfff6b0, 0.22));
+        for (double side : {-1.0, 1.0}) glow(cr, c + side * (tip - 6), c, 10, Color::hex(0xfff6b0, 0.3));
         return;
     }
     const double strength = frame <= 3 ? frame / 3.0 : (7 - frame) / 3.0;
-    glow(cr, c, c, 30, Color::hex(0xfff6b0, 0.45 * strength));
-    Random random(0x7d0 + static_cast<std::uint64_t>(frame));
-    cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
-    for (int arc = 0; arc < 2; ++arc) {
-        const double y0 = c + random.uniform(-10, 10);
-        std::vector<Point> points;
-        for (int i = 0; i <= 6; ++i) points.push_back({3 + i * 10.0, y0 + random.uniform(-7, 7)});
-        for (const auto& [width, alpha] : {std::pair{6.0, 0.3}, std::pair{2.2, 1.0}}) {
-            cairo_new_path(cr);
-            for (const Point& p : points) cairo_line_to(cr, p.x, p.y);
-            cairo_set_line_width(cr, width);
-            setColor(cr, Color::hex(0xfffbe0, alpha * strength));
-            cairo_stroke(cr);
+    cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+    for (double side : {-1.0, 1.0}) {
+        const double x = c + side * (tip - 6);
+        glow(cr, x, c, 10 + 6 * strength, Color::hex(0xfff6b0, 0.6 * strength));
+        // Streaks running out along the line the jewel clears.
+        for (const auto& [dy, length] :
+             {std::pair{-9.0, 9.0}, std::pair{9.0, 9.0}, std::pair{-4.0, 12.0}, std::pair{4.0, 12.0}}) {
+            const double from = c + side * (tip - 14), to = from + side * length * strength;
+            cairo_move_to(cr, from, c + dy * (0.6 + 0.4 * strength));
+            cairo_line_to(cr, to, c + dy * (0.6 + 0.4 * strength));
         }
+        cairo_set_line_width(cr, 1.6);
+        setColor(cr, Color::hex(0xfffbe0, 0.85 * strength));
+        cairo_stroke(cr);
+        twinkle(cr, c + side * (tip - 1), c, 7 * strength, Color::hex(0xffffff, strength));
     }
-    twinkle(cr, c + (frame - 3.5) * 7, c - 12, 8 * strength, Color::hex(0xffffff, strength));
 }
 
 // The bomb overlay: the spark at the end of the fuse flares for six frames and burns small on the
-// seventh.
+// seventh, never reaching further than kBombSparkReach from the tip.
 void bombOverlay(cairo_t* cr, int frame) {
     const double x = kBombFuseTipX, y = kBombFuseTipY;
     if (frame == 7) {
-        glow(cr, x, y, 9, Color::hex(0xffb030, 0.7));
+        glow(cr, x, y, kBombSparkReach * 0.75, Color::hex(0xffb030, 0.7));
         return;
     }
     const double strength = frame <= 3 ? frame / 3.0 : (7 - frame) / 3.0;
-    glow(cr, x, y, 10 + 8 * strength, Color::hex(0xffa020, 0.8));
+    glow(cr, x, y, kBombSparkReach * (0.6 + 0.4 * strength), Color::hex(0xffa020, 0.8));
     Random random(0xb0b + static_cast<std::uint64_t>(frame));
     for (int i = 0; i < 7; ++i) {
         const double angle = random.uniform(0, 2 * M_PI);
-        const double length = random.uniform(6, 14) * (0.5 + strength);
+        const double length = (kBombSparkReach - 1) * random.uniform(0.45, 1.0) * (0.5 + 0.5 * strength);
         cairo_move_to(cr, x, y);
         cairo_line_to(cr, x + std::cos(angle) * length, y + std::sin(angle) * length);
-        cairo_set_line_width(cr, 1.6);
+        cairo_set_line_width(cr, 1.4);
         setColor(cr, Color::hex(0xffe080, 0.9));
         cairo_stroke(cr);
     }
-    twinkle(cr, x, y, 7 + 6 * strength, Color::hex(0xfffbe8));
+    twinkle(cr, x, y, (kBombSparkReach - 1) * (0.55 + 0.45 * strength), Color::hex(0xfffbe8));
 }
 
 void cellBackground(cairo_t* cr, int strength) {
@@ -111,7 +112,7 @@ void addJewelRecipes(Recipes& recipes) {
             kJewelSize, kJewelSize, [colour](cairo_t* cr) { drawJewel(cr, colour, 33, 33, kJewelRadius); }};
         recipes["jewel_thunder_" + std::string(kSpecialWords[colour]) + ".png"] = {
             kJewelSize, kJewelSize,
-            [colour](cairo_t* cr) { drawThunderJewel(cr, colour, 33, 33, kJewelRadius - 1); }};
+            [colour](cairo_t* cr) { drawThunderJewel(cr, colour, 33, 33, kThunderRadius); }};
         recipes["jewel_bomb_" + std::string(kSpecialWords[colour]) + ".png"] = {
             kBombSize, kBombSize, [colour](cairo_t* cr) { drawBombJewel(cr, colour, 0, 0, 1); }};
     }

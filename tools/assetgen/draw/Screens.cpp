@@ -1,5 +1,6 @@
-// Pictures loaded from their own files: the splash, the three game backgrounds, the dimming
-// layer, the board, the popups' backgrounds and the menu's titles with the game's name.
+// Pictures loaded from their own files: the splash (and the star its scene twinkles over it), the
+// three game backgrounds, the dimming layer, the board, the popups' backgrounds and the menu's titles
+// with the game's name.
 
 #include <cmath>
 #include <string>
@@ -44,6 +45,17 @@ void background(cairo_t* cr, const Mood& mood) {
         twinkle(cr, x, y, random.uniform(2, 7), Color::hex(0xffffff, random.uniform(0.25, 0.8)));
     }
 }
+
+// The splash's bright stars, in its pixels from the top left: the splash scene sets its twinkling
+// stars on them (app/SplashTwinkle.cpp keeps the same places, counted from the bottom left). The two
+// on the logo are the ones logo() draws for the splash's lettering.
+struct SplashStar {
+    double x, y, radius;
+};
+constexpr SplashStar kSplashSkyStars[] = {{96, 170, 8},  {236, 262, 6}, {404, 134, 7}, {552, 226, 8},
+                                          {604, 388, 6}, {58, 330, 6},  {172, 902, 7}, {318, 968, 6},
+                                          {498, 884, 8}, {588, 1012, 6}};
+constexpr int kStarFrameSize = 40;
 
 const Mood kMoods[3] = {
     {Color::hex(0x140a3a), Color::hex(0x3a1a6a), Color::hex(0x6a8cff), 11},
@@ -109,6 +121,10 @@ void addScreenRecipes(Recipes& recipes) {
     recipes["splash.png"] = {
         kScreenWidth, kScreenHeight, [](cairo_t* cr) {
             background(cr, {Color::hex(0x0c0628), Color::hex(0x34145e), Color::hex(0xffc070), 44});
+            for (const SplashStar& star : kSplashSkyStars) {
+                glow(cr, star.x, star.y, star.radius * 1.8, Color::hex(0xfff4d0, 0.35));
+                twinkle(cr, star.x, star.y, star.radius, Color::hex(0xffffff, 0.95));
+            }
             logo(cr, 320, 500, 94);
             jewelRow(cr, 320, 640, 28, 70);
             TextStyle style;
@@ -117,6 +133,12 @@ void addScreenRecipes(Recipes& recipes) {
             style.bottom = Color::hex(0xd0c0ff, 0.9);
             drawText(cr, "Loading...", 320, 800, style);
         }};
+    // The splash scene's twinkling star, drawn 18 pixels in radius and scaled to each star.
+    recipes["splash_star.png"] = {kStarFrameSize, kStarFrameSize, [](cairo_t* cr) {
+                                      const double c = kStarFrameSize / 2.0;
+                                      glow(cr, c, c, 19, Color::hex(0xfff0c0, 0.55));
+                                      twinkle(cr, c, c, 18, Color::hex(0xffffff));
+                                  }};
     recipes["semi_trans_bg.png"] = {kScreenWidth, kScreenHeight, [](cairo_t* cr) {
                                         cairo_rectangle(cr, 0, 0, kScreenWidth, kScreenHeight);
                                         setColor(cr, Color::hex(0x000000, 0.5));
