@@ -7,6 +7,7 @@
 #include <string>
 
 #include "app/Globals.h"
+#include "app/Scenes.h"
 #include "engine/base/Log.h"
 #include "engine/render/Sprite.h"
 #include "engine/scene/Scene.h"
@@ -51,6 +52,8 @@ engine::Scene* GameScene::scene() {
 }
 
 GameScene* GameScene::create() { return engine::createAutoreleased<GameScene>(); }
+
+engine::Scene* createGameScene() { return GameScene::scene(); }
 
 bool GameScene::init() {
     if (!Layer::init()) return false;
