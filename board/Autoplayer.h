@@ -3,7 +3,7 @@
 
 #include <optional>
 
-#include "board/BoardText.h"
+#include "board/model/BoardText.h"
 
 struct BoardSwap {
     int row1 = 0, col1 = 0, row2 = 0, col2 = 0;

@@ -25,7 +25,7 @@
 
 #include "app/ScriptableScene.h"
 #include "board/Jewel.h"
-#include "board/JewelTypes.h"
+#include "board/model/JewelTypes.h"
 #include "board/SwapInfo.h"
 #include "engine/base/RefArray.h"
 #include "engine/base/RefPtr.h"

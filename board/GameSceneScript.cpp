@@ -7,7 +7,7 @@
 #include <utility>
 
 #include "board/Autoplayer.h"
-#include "board/BoardText.h"
+#include "board/model/BoardText.h"
 #include "board/GameScene.h"
 #include "engine/core/Director.h"
 #include "engine/render/Sprite.h"

@@ -1,7 +1,7 @@
 #pragma once
 // A jewel on the board: a sprite with its cell, its resting position and what it is.
 
-#include "board/JewelTypes.h"
+#include "board/model/JewelTypes.h"
 #include "engine/render/Sprite.h"
 #include "engine/scene/Touch.h"
 

@@ -4,7 +4,7 @@
 #include <functional>
 #include <map>
 
-#include "board/BoardText.h"
+#include "board/model/BoardText.h"
 #include "launcher/TextParsing.h"
 
 namespace launcher {

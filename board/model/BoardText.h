@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "board/JewelTypes.h"
+#include "board/model/JewelTypes.h"
 
 struct BoardCell {
     bool empty = true;

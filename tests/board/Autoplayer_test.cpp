@@ -6,7 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "app/Modes.h"
-#include "board/BoardText.h"
+#include "board/model/BoardText.h"
 #include "engine/core/Director.h"
 #include "tests/support/BoardFixture.h"
 #include "tests/support/BoardLayout.h"

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "board/BoardText.h"
+#include "board/model/BoardText.h"
 #include "board/GameScene.h"
 #include "engine/render/BitmapFont.h"
 #include "engine/render/LabelBMFont.h"
