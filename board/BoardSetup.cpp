@@ -34,6 +34,7 @@ void GameScene::initJewels() {
     board = {};
     for (int row = 0; row < kBoardSize; ++row) {
         for (int col = 0; col < kBoardSize; ++col) {
+            const int numColors = session_.numColors;
             int type = static_cast<int>(lrand48() % numColors);
             while (!isValidJewelType(type, row, col)) type = static_cast<int>(lrand48() % numColors);
 
@@ -71,7 +72,7 @@ bool GameScene::isValidJewelType(int type, int row, int col) const {
 }
 
 void GameScene::onInitJewelsActionCompleted() {
-    gameState = GAME_STATE_PLAYING;
+    session_.onBoardDealt();
     scheduleUpdate();
     if (checkNoMoreMatch()) {
         isBusy = true;
@@ -82,7 +83,7 @@ void GameScene::onInitJewelsActionCompleted() {
 void GameScene::initCellBgsForArcade() {
     cellBgs = {};
     hasCellBgs = true;
-    const int layoutIndex = std::clamp(level, 1, kArcadeLayoutCount) - 1;
+    const int layoutIndex = std::clamp(session_.level, 1, kArcadeLayoutCount) - 1;
     const auto& layout = ARCADE_CELL_BG_LAYOUT[static_cast<std::size_t>(layoutIndex)];
     std::size_t i = 0;
     for (int row = 0; row < kBoardSize; ++row) {

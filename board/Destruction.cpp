@@ -111,8 +111,7 @@ void GameScene::destroyNormalJewel(Jewel* jewel) {
         }
     }
 
-    int points = jewel->getTag() + 10 * comboCount;
-    if (isDoubleScore) points *= 2;
+    const int points = session_.onPointsScored(jewel->getTag() + 10 * comboCount);
     moveScore += points;
 
     const std::string fontFile = std::string("score_") + colourWord(jewel->type) + ".fnt";
@@ -125,10 +124,6 @@ void GameScene::destroyNormalJewel(Jewel* jewel) {
              engine::Spawn::create({engine::MoveBy::create(0.3, {0, 50}), engine::FadeOut::create(0.4)}),
              engine::CallFuncN::create(this, &GameScene::onClearSprite)}));
     }
-
-    score += points;
-    levelScore += points;
-    updateProgressBar();
 
     board[row][col] = nullptr;
 
@@ -214,7 +209,7 @@ void GameScene::destroyJewel(Jewel* jewel) {
             if (isSoundOn) NativeUtils::playEffect("bomb");
             break;
         case SPECIAL_COLOR: {
-            const auto colour = static_cast<int>(lrand48() % numColors);
+            const auto colour = static_cast<int>(lrand48() % session_.numColors);
             for (int r = 0; r < kBoardSize; ++r) {
                 for (int c = 0; c < kBoardSize; ++c) {
                     const Jewel* target = board[static_cast<std::size_t>(r)][static_cast<std::size_t>(c)];

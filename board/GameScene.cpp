@@ -1,13 +1,16 @@
 // Creation and destruction of the game scene: the steps that set up a level, in their order, and the
-// listeners' registration, which must not outlive the scene.
+// listeners' registration, which must not outlive the scene; and the scene's side of its session: the
+// calls the engine makes for the rules, handed over, and what the session asks of the board.
 
 #include "board/GameScene.h"
 
 #include <cstdlib>
 #include <string>
+#include <utility>
 
 #include "app/Globals.h"
 #include "app/Scenes.h"
+#include "engine/actions/Actions.h"
 #include "engine/base/Log.h"
 #include "engine/render/Sprite.h"
 #include "engine/scene/Scene.h"
@@ -74,14 +77,12 @@ bool GameScene::init() {
         addChild(background, 0);
     }
 
-    gameState = GAME_STATE_SETUP;
-    loadGameData();
+    session_.loadGameData();
     setupGameUI();
     initJewels();
     if (selectedMode == MODE_ARCADE) initCellBgsForArcade();
     isBusy = false;
     hints = engine::RefArray::create();
-    warningElapsed = 0;
 
     CoreMultiplayer* services = CoreMultiplayer::sharedObject();
     services->increaseAchievement(ACH_26, 1.0f);
@@ -101,3 +102,36 @@ GameScene::~GameScene() {
     CoreAdNetwork::sharedObject()->clearDelegateIf(this);
     stopListeningToCrossPromotion(this);
 }
+
+void GameScene::runAfter(double seconds, std::function<void()> then) {
+    runAction(engine::Sequence::create(
+        {engine::DelayTime::create(seconds), engine::CallFunc::create(std::move(then), this)}));
+}
+
+bool GameScene::areCellBgsCleared() const {
+    if (!hasCellBgs) return false;
+    for (const auto& row : cellBgs) {
+        for (const engine::Sprite* cell : row) {
+            if (cell != nullptr) return false;
+        }
+    }
+    return true;
+}
+
+void GameScene::update(float dt) { session_.onFrame(dt); }
+
+void GameScene::onBackKey() { session_.onBackKey(); }
+
+void GameScene::onPauseSelected() { session_.onPauseSelected(); }
+
+void GameScene::onInterstitialAdDisplayed(bool displayed) { session_.onInterstitialAdDisplayed(displayed); }
+
+void GameScene::onInterstitialAdClicked() { session_.onInterstitialAdClicked(); }
+
+void GameScene::onInterstitialAdClosed() { session_.onInterstitialAdClosed(); }
+
+void GameScene::showCrossInterstitialAd(bool shown) { session_.showCrossInterstitialAd(shown); }
+
+void GameScene::onCrossIntersitialAdSelected() { session_.onCrossIntersitialAdSelected(); }
+
+void GameScene::onCrossAdCloseSelected() { session_.onCrossAdCloseSelected(); }

@@ -1,8 +1,12 @@
 #pragma once
-// The game scene's layer: the board, its chain of call-backs and the rules of play. One GameScene is
-// made for every level; its state is the table of fields below, shared by the board engine (board/)
-// and the session rules (session/). The operations are spread over files by concern:
-//   board/GameScene.cpp        creation, destruction, the listeners' registration
+// The game scene's layer: the board and its chain of call-backs. One GameScene is made for every
+// level; its fields below are the state of the board, and it owns the level's GameSession
+// (session/GameSession.h), the rules of play, which it tells what happens through the session's
+// hooks. Where the engine calls the scene for the rules (the per-frame update, the back key, the pause
+// button, the advertisements' reports), the scene hands the call to the session. The operations are
+// spread over files by concern:
+//   board/GameScene.cpp        creation, destruction, the listeners' registration, the calls handed
+//                              to the session
 //   board/GameSceneUI.cpp      setupGameUI
 //   board/BoardSetup.cpp       initJewels, isValidJewelType, onInitJewelsActionCompleted, Arcade cells
 //   board/TouchInput.cpp       touches, selection and swapping
@@ -13,38 +17,29 @@
 //   board/Gravity.cpp          falls, refill, cascades and the settle
 //   board/MoveSearch.cpp       possible moves, hints and the shuffle
 //   board/GameSceneScript.cpp  the state dump and the script driver's board commands
-//   session/ModeRules.cpp      level set-up, score display, clocks, level-up and the end of a settle
-//   session/SupportItems.cpp   the four support items
-//   session/PauseAndGameOver.cpp pause, leaving, game over
-//   session/AdBreaks.cpp       interstitials and what follows them
 
 #include <array>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "app/ScriptableScene.h"
 #include "board/Jewel.h"
-#include "board/model/JewelTypes.h"
 #include "board/SwapInfo.h"
+#include "board/model/JewelTypes.h"
 #include "engine/base/RefArray.h"
 #include "engine/base/RefPtr.h"
 #include "engine/scene/Layer.h"
 #include "platform/CoreAdNetworkDelegate.h"
 #include "promotion/CrossPromotionDelegate.h"
+#include "session/GameSession.h"
+#include "session/PlayBoard.h"
 
 namespace engine {
-class LabelBMFont;
-class ProgressTimer;
 class Scene;
 class Sprite;
 }  // namespace engine
-
-// The values of `gameState`.
-inline constexpr int GAME_STATE_SETUP = 0;
-inline constexpr int GAME_STATE_PLAYING = 1;
-inline constexpr int GAME_STATE_PAUSED = 2;
-inline constexpr int GAME_STATE_ENDED = 3;
 
 template <class T>
 using BoardGrid = std::array<std::array<T*, kBoardSize>, kBoardSize>;
@@ -52,7 +47,8 @@ using BoardGrid = std::array<std::array<T*, kBoardSize>, kBoardSize>;
 class GameScene final : public engine::Layer,
                         public CoreAdNetworkDelegate,
                         public CrossPromotionDelegate,
-                        public ScriptableScene {
+                        public ScriptableScene,
+                        private PlayBoard {
 public:
     static engine::Scene* scene();
     static GameScene* create();
@@ -114,56 +110,33 @@ public:
     [[nodiscard]] engine::RefArray* getPossibleSwap(Jewel* jewel) const;
     [[nodiscard]] bool isContainsSwapInfo(engine::RefArray* list, SwapInfo* info) const;
     [[nodiscard]] engine::RefArray* findPossibleMatches() const;
-    void showHints();
-    void removeHints();
+    void showHints() override;
+    void removeHints() override;
     void shuffleJewelsBoard();
     void startShuffleBoard();
     void swap(Jewel* a, Jewel* b);
     void onShuffleBoardCompleted();
 
-    // --- modes, score, levels, time (session/ModeRules.cpp) ---
-    void loadGameData();
-    void saveGameProgressData(int reason);
+    // --- the calls the engine makes for the rules of play, handed to the session (board/GameScene.cpp) ---
     void update(float dt) override;
-    void updateScoreText(int value);
-    void updateProgressBar();
-    [[nodiscard]] bool isLevelCompleted() const;
-    // The end-of-settle rules; true when they ended the chain here (level complete, game over, shuffle).
-    bool runEndOfSettleRules();
-    void levelCompleted();
-    void onLevelUpActionCompleted();
-    void onTapToContinue();
-    void toNextLevel();
-
-    // --- support items (session/SupportItems.cpp) ---
-    void countSpecialItems(JEWEL_TYPE first, JEWEL_TYPE second);
-    float checkActiveSpecialItems();
-    void animateActiveItem(engine::Vec2 point);
-    void addDotWhenActiveItem(engine::Vec2 from, engine::Vec2 to, float duration);
-    void activateTransformItem();
-    void transformToSpecial(Jewel* jewel);
-    void removeJewelsBySupportItem();
-
-    // --- game over, pause, leaving (session/PauseAndGameOver.cpp) ---
-    void gameOver();
-    void onPauseSelected();
-    void onPauseMenuResumeSelected();
-    void onPauseMenuExitSelected();
-    void onMenuOKSelected();
-    void onMenuCancelSelected();
-    void onGameOverExitSelected();
-    void onLeaderboardSelected();
-    void backToMenu();
     void onBackKey() override;
-
-    // --- advertisements (session/AdBreaks.cpp) ---
+    void onPauseSelected();
     void onInterstitialAdDisplayed(bool displayed) override;
     void onInterstitialAdClicked() override;
     void onInterstitialAdClosed() override;
     void showCrossInterstitialAd(bool shown) override;
     void onCrossIntersitialAdSelected() override;
     void onCrossAdCloseSelected() override;
-    void postProcessAdNetwork();
+    [[nodiscard]] GameSession& session() { return session_; }
+    [[nodiscard]] const GameSession& session() const { return session_; }
+
+    // --- what the session asks of the board (PlayBoard) ---
+    [[nodiscard]] engine::Layer& uiLayer() override { return *boardLayer; }
+    [[nodiscard]] engine::Layer& sceneLayer() override { return *this; }
+    void runAfter(double seconds, std::function<void()> then) override;
+    [[nodiscard]] bool isBoardBusy() const override { return isBusy; }
+    [[nodiscard]] bool hasPossibleMove() const override { return !checkNoMoreMatch(); }
+    [[nodiscard]] bool areCellBgsCleared() const override;
 
     // --- launcher (board/GameSceneScript.cpp) ---
     [[nodiscard]] const char* sceneName() const override { return "GameScene"; }
@@ -177,63 +150,31 @@ public:
 
     [[nodiscard]] const char* typeName() const override { return "GameScene"; }
 
-    // The scene's state, in the order of the design; every field starts zero or null. The grids and
+    // The board's state, in the order of the design; every field starts zero or null. The grids and
     // pointers do not own: the nodes are children of the layers.
-    int afterAdAction = 0;
     engine::Layer* boardLayer = nullptr;
-    engine::Layer* popupLayer = nullptr;
-    engine::Layer* pausePopup = nullptr;
-    engine::Layer* confirmPopup = nullptr;
-    engine::ProgressTimer* progressBar = nullptr;
-    engine::Sprite* progressMarker = nullptr;
     BoardGrid<Jewel> board{};
     BoardGrid<engine::Sprite> cellBgs{};
     bool hasCellBgs = false;  // Arcade only: cellBgs was created
-    int numColors = 0;
-    int gameState = 0;
     Jewel* selectedJewel = nullptr;
     Jewel* targetJewel = nullptr;
     engine::Sprite* selectedSquare = nullptr;
     bool isBusy = false;
     engine::Vec2 touchBeganLocation;
-    int level = 0;
-    int score = 0;
-    int displayedScore = 0;
-    int targetScore = 0;
-    int levelScore = 0;
-    int timeAttackDrainRate = 0;
-    float timeAttackElapsed = 0;
-    int arcadeTotalTime = 0;
-    float arcadeTimeLeft = 0;
-    float warningElapsed = 0;
     int comboCount = 0;
     int moveScore = 0;
-    engine::LabelBMFont* levelLabel = nullptr;
-    engine::LabelBMFont* scoreLabel = nullptr;
-    bool isLevelUp = false;
-    bool isLevelUpAnimDone = false;
-    int doubleScoreCharge = 0;
-    int hintCharge = 0;
-    int transformCharge = 0;
-    int removeColorCharge = 0;
-    engine::Sprite* doubleScoreIcon = nullptr;
-    engine::Sprite* doubleScoreActiveIcon = nullptr;
-    engine::Sprite* hintIcon = nullptr;
-    engine::Sprite* hintActiveIcon = nullptr;
-    engine::Sprite* transformIcon = nullptr;
-    engine::Sprite* transformActiveIcon = nullptr;
-    engine::Sprite* removeColorIcon = nullptr;
-    engine::Sprite* removeColorActiveIcon = nullptr;
-    bool isDoubleScore = false;
-    float doubleScoreTime = 0;
-    engine::LabelBMFont* doubleScoreLabel = nullptr;
-    bool isHintActive = false;
-    float hintTime = 0;
     engine::RefPtr<engine::RefArray> hints;
-    bool isExitConfirmShown = false;
 
     GameScene() = default;
 
 private:
     ~GameScene() override;
+
+    // setupGameUI's own steps, between which the session adds its part.
+    void addBoardLayer();
+    void addTopBar();
+    void addPauseButton();
+    void addSelectionFrame();
+
+    GameSession session_{*this};
 };

@@ -7,8 +7,8 @@
 #include <utility>
 
 #include "board/Autoplayer.h"
-#include "board/model/BoardText.h"
 #include "board/GameScene.h"
+#include "board/model/BoardText.h"
 #include "engine/core/Director.h"
 #include "engine/render/Sprite.h"
 
@@ -62,43 +62,45 @@ nlohmann::json cellBgRows(const BoardGrid<engine::Sprite>& cellBgs) {
 }  // namespace
 
 void GameScene::addToStateDump(nlohmann::json& dump) const {
+    const GameSession& rules = session_;
     nlohmann::json game = {
-        {"level", level},
-        {"score", score},
-        {"displayedScore", displayedScore},
-        {"levelScore", levelScore},
-        {"targetScore", targetScore},
-        {"gameState", gameState},
+        {"level", rules.level},
+        {"score", rules.score},
+        {"displayedScore", rules.displayedScore},
+        {"levelScore", rules.levelScore},
+        {"targetScore", rules.targetScore},
+        {"gameState", rules.gameState},
         {"isBusy", isBusy},
-        {"numColors", numColors},
+        {"numColors", rules.numColors},
         {"comboCount", comboCount},
         {"moveScore", moveScore},
         {"board", printBoardRows(cellsOf(board))},
         {"selected", selectedJewel != nullptr
                          ? nlohmann::json::array({selectedJewel->row, selectedJewel->col})
                          : nlohmann::json(nullptr)},
-        {"arcadeTimeLeft", arcadeTimeLeft},
-        {"arcadeTotalTime", arcadeTotalTime},
-        {"timeAttackDrainRate", timeAttackDrainRate},
+        {"arcadeTimeLeft", rules.arcadeTimeLeft},
+        {"arcadeTotalTime", rules.arcadeTotalTime},
+        {"timeAttackDrainRate", rules.timeAttackDrainRate},
         {"charges",
-         {{"doubleScore", doubleScoreCharge},
-          {"hint", hintCharge},
-          {"transform", transformCharge},
-          {"removeColor", removeColorCharge}}},
-        {"isDoubleScore", isDoubleScore},
-        {"isHintActive", isHintActive},
+         {{"doubleScore", rules.doubleScoreCharge},
+          {"hint", rules.hintCharge},
+          {"transform", rules.transformCharge},
+          {"removeColor", rules.removeColorCharge}}},
+        {"isDoubleScore", rules.isDoubleScore},
+        {"isHintActive", rules.isHintActive},
         {"hints", hints ? hints->size() : 0},
-        {"isLevelUp", isLevelUp},
-        {"isLevelUpAnimDone", isLevelUpAnimDone},
-        {"afterAdAction", afterAdAction},
+        {"isLevelUp", rules.isLevelUp},
+        {"isLevelUpAnimDone", rules.isLevelUpAnimDone},
+        {"afterAdAction", rules.afterAdAction},
         {"popup", nullptr},
     };
     if (hasCellBgs) game["cellBgs"] = cellBgRows(cellBgs);
-    if (isExitConfirmShown) {
+    if (rules.isExitConfirmShown) {
         game["popup"] = "confirm";
-    } else if (pausePopup != nullptr && pausePopup->isVisible()) {
+    } else if (rules.pausePopup != nullptr && rules.pausePopup->isVisible()) {
         game["popup"] = "pause";
-    } else if (popupLayer != nullptr && popupLayer->isVisible() && gameState == GAME_STATE_ENDED) {
+    } else if (rules.popupLayer != nullptr && rules.popupLayer->isVisible() &&
+               rules.gameState == GAME_STATE_ENDED) {
         game["popup"] = "gameover";
     }
     dump["game"] = std::move(game);
@@ -114,7 +116,7 @@ std::optional<engine::Vec2> GameScene::boardCellCentre(int row, int column) cons
 std::optional<std::string> GameScene::setBoard(const std::vector<std::string>& rowsBottomFirst) {
     const ParsedBoard parsed = parseBoardRows(rowsBottomFirst);
     if (!parsed.cells) return parsed.error;
-    if (boardLayer == nullptr || gameState == GAME_STATE_SETUP)
+    if (boardLayer == nullptr || session_.gameState == GAME_STATE_SETUP)
         return std::string("the board is still being dealt");
     if (isBusy) return std::string("the board is busy with a move");
 
@@ -148,7 +150,7 @@ std::optional<std::string> GameScene::setBoard(const std::vector<std::string>& r
 }
 
 bool GameScene::autoplayFrame() {
-    if (gameState != GAME_STATE_PLAYING || isBusy) return true;
+    if (!session_.mayTouchBoard() || isBusy) return true;
     const std::optional<BoardSwap> plan = findLineMakingSwap(cellsOf(board));
     if (!plan) return true;
     const auto [row, col] = autoplayTap(*plan, selectedJewel);

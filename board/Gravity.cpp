@@ -89,7 +89,7 @@ float GameScene::fillJewelsBoard() {
         for (int col = 0; col < kBoardSize; ++col) {
             Jewel*& cell = board[static_cast<std::size_t>(row)][static_cast<std::size_t>(col)];
             if (cell != nullptr) continue;
-            const auto colour = static_cast<JEWEL_TYPE>(lrand48() % numColors);
+            const auto colour = static_cast<JEWEL_TYPE>(lrand48() % session_.numColors);
             Jewel* jewel = Jewel::initJewel(colour, SPECIAL_NONE, row, col);
             if (jewel == nullptr) continue;
             cell = jewel;
@@ -139,22 +139,21 @@ void GameScene::checkBoardAfterFillCompleted() {
     comboCount = 0;
     moveScore = 0;
 
-    // A completed level, a game over or a shuffle ends the chain here: the shuffle hands the board back
-    // itself, and the support items wait for the next settle rather than race it.
-    if (gameState != GAME_STATE_ENDED && runEndOfSettleRules()) return;
-
-    const bool removalDue = removeColorCharge > 1;
-    const float itemTime = checkActiveSpecialItems();
-    if (itemTime > 0 && isSoundOn) NativeUtils::playEffect("active_item2");
-    if (removalDue) {
-        runAction(engine::Sequence::create({engine::DelayTime::create(itemTime),
-                                            engine::CallFunc::create(this, &GameScene::fixJewelsBoard)}));
-    } else {
-        runAction(
-            engine::Sequence::create({engine::DelayTime::create(itemTime),
-                                      engine::CallFunc::create(this, &GameScene::onProcessingCompleted)}));
+    const SettleAnswer next = session_.onBoardSettled();
+    switch (next.step) {
+        case SettleStep::Continue:
+            runAfter(next.wait, [this] { onProcessingCompleted(); });
+            break;
+        case SettleStep::Refill:
+            runAfter(next.wait, [this] { fixJewelsBoard(); });
+            break;
+        case SettleStep::Shuffle:
+            shuffleJewelsBoard();
+            break;
+        case SettleStep::LevelUp:
+        case SettleStep::GameOver:
+            break;  // the board stays busy: the game has moved on
     }
-    if (isHintActive) showHints();
 }
 
 void GameScene::onProcessingCompleted() { isBusy = false; }

@@ -23,12 +23,8 @@ void GameScene::onTouchesBegan(const std::vector<engine::Touch>& touches) {
     if (touches.empty()) return;
     const engine::Touch& touch = touches.front();
 
-    if (gameState == GAME_STATE_ENDED) {
-        // Only a completed level whose banner has finished moves on; a game over waits for its popup.
-        if (isLevelUp && isLevelUpAnimDone) onTapToContinue();
-        return;
-    }
-    if (isBusy || gameState != GAME_STATE_PLAYING) return;
+    // Outside play the session takes the touch (after a completed level, the tap to continue).
+    if (!session_.onTouchBegan() || isBusy) return;
 
     touchBeganLocation = touch.location;
 
@@ -55,7 +51,7 @@ void GameScene::onTouchesBegan(const std::vector<engine::Touch>& touches) {
 
 void GameScene::onTouchesMoved(const std::vector<engine::Touch>& touches) {
     if (touches.empty()) return;
-    if (selectedJewel == nullptr || isBusy || gameState != GAME_STATE_PLAYING) return;
+    if (selectedJewel == nullptr || isBusy || !session_.mayTouchBoard()) return;
 
     const engine::Vec2 at = touches.front().location;
     // Whole pixels, cut towards zero, before the sign is dropped: a drag of 50.7 pixels counts as 50.
@@ -173,7 +169,7 @@ void GameScene::resolveStandingSwap(Jewel* first, Jewel* second) {
             colourB = second->type;
             processingForNormalMatched(second);
         }
-        countSpecialItems(colourA, colourB);
+        session_.onSwapLinedUp(colourA, colourB);
     }
     runAction(engine::Sequence::create(
         {engine::DelayTime::create(delay), engine::CallFunc::create(this, &GameScene::fixJewelsBoard)}));

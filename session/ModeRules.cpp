@@ -9,12 +9,12 @@
 
 #include "app/Globals.h"
 #include "app/SavedGame.h"
-#include "board/GameScene.h"
 #include "engine/render/LabelBMFont.h"
 #include "engine/render/ProgressTimer.h"
 #include "engine/render/Sprite.h"
 #include "engine/services/Analytics.h"
 #include "engine/services/SettingsStore.h"
+#include "session/GameSession.h"
 
 namespace {
 
@@ -52,7 +52,7 @@ const char* screenName(int mode) {
 
 }  // namespace
 
-void GameScene::loadGameData() {
+void GameSession::loadGameData() {
     const SavedGame saved = loadSavedGame(selectedMode, engine::SettingsStore::shared());
     level = saved.level;
     score = saved.score;
@@ -82,7 +82,7 @@ void GameScene::loadGameData() {
     }
 }
 
-void GameScene::saveGameProgressData(int reason) {
+void GameSession::saveGameProgressData(int reason) {
     SavedGame game{level, score, levelScore};
     saveGameProgress(selectedMode, reason, game, engine::SettingsStore::shared());
     level = game.level;
@@ -90,19 +90,11 @@ void GameScene::saveGameProgressData(int reason) {
     levelScore = game.levelScore;
 }
 
-void GameScene::update(float dt) {
-    (void)dt;
-    // The shown score climbs 5 points a frame after a gain, in every state of the game.
-    constexpr int kScoreStep = 5;
-    displayedScore = displayedScore + kScoreStep < score ? displayedScore + kScoreStep : score;
-    updateScoreText(displayedScore);
-}
-
-void GameScene::updateScoreText(int value) {
+void GameSession::updateScoreText(int value) {
     if (scoreLabel != nullptr) scoreLabel->setString(std::to_string(value));
 }
 
-void GameScene::updateProgressBar() {
+void GameSession::updateProgressBar() {
     if (progressBar == nullptr) return;
     double percent = 0;
     if (selectedMode == MODE_ARCADE) {
@@ -118,14 +110,14 @@ void GameScene::updateProgressBar() {
     progressMarker->setVisible(shown > 2);
 }
 
-bool GameScene::isLevelCompleted() const { return false; }
+bool GameSession::isLevelCompleted() const { return false; }
 
-bool GameScene::runEndOfSettleRules() { return false; }
+std::optional<SettleStep> GameSession::runEndOfSettleRules() { return std::nullopt; }
 
-void GameScene::levelCompleted() {}
+void GameSession::levelCompleted() {}
 
-void GameScene::onLevelUpActionCompleted() { isLevelUpAnimDone = true; }
+void GameSession::onLevelUpActionCompleted() { isLevelUpAnimDone = true; }
 
-void GameScene::onTapToContinue() {}
+void GameSession::onTapToContinue() {}
 
-void GameScene::toNextLevel() {}
+void GameSession::toNextLevel() {}

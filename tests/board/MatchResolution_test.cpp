@@ -124,7 +124,7 @@ TEST_F(MatchResolutionTest, EachShapeScoresItsTagAndLeavesItsJewel) {
         EXPECT_EQ(labelTexts(*scene),
                   std::vector<std::string>(static_cast<std::size_t>(gone), std::to_string(shape.tag)));
         EXPECT_EQ(scene->moveScore, gone * shape.tag);
-        EXPECT_EQ(scene->score, gone * shape.tag);
+        EXPECT_EQ(scene->session().score, gone * shape.tag);
         EXPECT_EQ(scene->comboCount, 0);
         EXPECT_EQ(effectsPlayed(), std::vector<std::string>{shape.sound});
         EXPECT_EQ(countOf(increments(), ACH_27.value()), gone) << "a jewel destroyed twice or not at all";
@@ -154,7 +154,7 @@ TEST_F(MatchResolutionTest, ALineOfThreeHoldingARowThunderClearsTheRowOnce) {
 
     EXPECT_EQ(rowsOf(*scene)[3], ". . . . . . . .");
     EXPECT_EQ(labelTexts(*scene), std::vector<std::string>(8, "40"));
-    EXPECT_EQ(scene->score, 8 * 40);
+    EXPECT_EQ(scene->session().score, 8 * 40);
     EXPECT_EQ(scene->moveScore, 8 * 40);
     EXPECT_EQ(effectsPlayed(), (std::vector<std::string>{"thunder1", "match_3"}));
     EXPECT_EQ(countOf(increments(), ACH_15.value()), 1);
@@ -169,7 +169,7 @@ TEST_F(MatchResolutionTest, ResolvingTheSamePivotAgainDoesNothing) {
     GameScene* scene = startOn(BoardLayout().row(0, 0, "R R G R"));
     ASSERT_NE(scene, nullptr);
     swapAndResolve(0, 3, 0, 2);
-    ASSERT_EQ(scene->score, 90);
+    ASSERT_EQ(scene->session().score, 90);
 
     // The line's jewels are still in their vanishing animation.
     std::vector<Jewel*> vanishing;
@@ -180,7 +180,7 @@ TEST_F(MatchResolutionTest, ResolvingTheSamePivotAgainDoesNothing) {
     ASSERT_EQ(vanishing.size(), 3u);
     for (Jewel* jewel : vanishing) scene->processingForNormalMatched(jewel);
 
-    EXPECT_EQ(scene->score, 90);
+    EXPECT_EQ(scene->session().score, 90);
     EXPECT_EQ(scoreLabels(*scene).size(), 3u);
 }
 

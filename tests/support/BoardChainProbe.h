@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "board/model/BoardText.h"
 #include "board/GameScene.h"
+#include "board/model/BoardText.h"
 #include "engine/render/BitmapFont.h"
 #include "engine/render/LabelBMFont.h"
 #include "engine/render/Sprite.h"
