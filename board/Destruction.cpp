@@ -86,7 +86,7 @@ void GameScene::destroyNormalJewel(Jewel* jewel) {
     const auto row = static_cast<std::size_t>(jewel->row);
     const auto col = static_cast<std::size_t>(jewel->col);
 
-    if (selectedMode == MODE_ARCADE && hasCellBgs) {
+    if (session_.mode.goal == LevelGoal::CellBackgrounds && hasCellBgs) {
         engine::Sprite* worn = cellBgs[row][col];
         cellBgs[row][col] = nullptr;
         if (worn != nullptr) {

@@ -27,19 +27,6 @@ constexpr int kBackgroundCount = 3;
 // The menu draws the background for the first three game scenes of a game; every later one draws its own.
 constexpr int kScenesPerBackground = 3;
 
-const GameServiceId& modeAchievement(int mode) {
-    switch (mode) {
-        case MODE_CLASSIC:
-            return ACH_22;
-        case MODE_ARCADE:
-            return ACH_23;
-        case MODE_TIME_ATTACK:
-            return ACH_24;
-        default:
-            return ACH_25;
-    }
-}
-
 }  // namespace
 
 engine::Scene* GameScene::scene() {
@@ -80,13 +67,13 @@ bool GameScene::init() {
     session_.loadGameData();
     setupGameUI();
     initJewels();
-    if (selectedMode == MODE_ARCADE) initCellBgsForArcade();
+    if (session_.mode.goal == LevelGoal::CellBackgrounds) initCellBgsForArcade();
     isBusy = false;
     hints = engine::RefArray::create();
 
     CoreMultiplayer* services = CoreMultiplayer::sharedObject();
     services->increaseAchievement(ACH_26, 1.0f);
-    services->increaseAchievement(modeAchievement(selectedMode), 1.0f);
+    services->increaseAchievement(*session_.mode.newSceneAchievement, 1.0f);
 
     if (isMusicOn) {
         engine::SoundEngine::shared().stopBackgroundMusic(true);

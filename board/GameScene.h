@@ -24,6 +24,7 @@
 #include <string>
 #include <vector>
 
+#include "app/Globals.h"
 #include "app/ScriptableScene.h"
 #include "board/Jewel.h"
 #include "board/SwapInfo.h"
@@ -176,5 +177,5 @@ private:
     void addPauseButton();
     void addSelectionFrame();
 
-    GameSession session_{*this};
+    GameSession session_{*this, gameModeFor(selectedMode)};
 };

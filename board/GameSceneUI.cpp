@@ -13,19 +13,6 @@
 
 namespace {
 
-const char* modeTitleFrame(int mode) {
-    switch (mode) {
-        case MODE_ARCADE:
-            return "game_title_arcade.png";
-        case MODE_TIME_ATTACK:
-            return "game_title_time_attack.png";
-        case MODE_ENDLESS:
-            return "game_title_endless.png";
-        default:
-            return "game_title_classic.png";
-    }
-}
-
 engine::Sprite* addFrame(engine::Node* parent, const char* frame, engine::Vec2 position, int z) {
     engine::Sprite* sprite = engine::Sprite::createWithSpriteFrameName(frame);
     if (sprite == nullptr) return nullptr;
@@ -61,7 +48,7 @@ void GameScene::addTopBar() {
     addFrame(boardLayer, "game_top_bar.png", {320, 830}, 1);
     addFrame(boardLayer, "game_score_bar.png", {500, 830}, 1);
     addFrame(boardLayer, "shadow_title.png", {320, 930}, 1);
-    if (engine::Sprite* title = addFrame(boardLayer, modeTitleFrame(selectedMode), {320, 925}, 1))
+    if (engine::Sprite* title = addFrame(boardLayer, session_.mode.titleFrame, {320, 925}, 1))
         title->setScale(0.8f);
 }
 

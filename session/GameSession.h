@@ -20,6 +20,7 @@
 
 #include "board/model/JewelTypes.h"
 #include "engine/base/Geometry.h"
+#include "session/GameModes.h"
 #include "session/PlayBoard.h"
 
 namespace engine {
@@ -52,7 +53,7 @@ struct SettleAnswer {
 
 class GameSession final {
 public:
-    explicit GameSession(PlayBoard& board) : board_(board) {}
+    GameSession(PlayBoard& board, const GameMode& gameMode) : mode(gameMode), board_(board) {}
     GameSession(const GameSession&) = delete;
     GameSession& operator=(const GameSession&) = delete;
 
@@ -125,6 +126,9 @@ public:
     void onCrossIntersitialAdSelected();
     void onCrossAdCloseSelected();
     void postProcessAdNetwork();
+
+    // The mode's row of the table: its rules, read instead of asking which mode is played.
+    const GameMode& mode;
 
     // The state of play, with the design's names; every field starts zero or null. The node pointers
     // do not own: the nodes are children of the board's layers.

@@ -7,7 +7,6 @@
 #include <array>
 #include <string>
 
-#include "app/Globals.h"
 #include "app/SavedGame.h"
 #include "engine/render/LabelBMFont.h"
 #include "engine/render/ProgressTimer.h"
@@ -26,7 +25,6 @@ constexpr std::array<int, 40> kLevelTargets = {
     400000, 500000, 600000, 700000, 800000, 900000, 1000000, 1300000, 1500000, 2000000,
 };
 constexpr int kLateLevelTarget = 2000000;
-constexpr int kLastLevelWithSevenColours = 15;
 
 int levelTarget(int level) {
     if (level > static_cast<int>(kLevelTargets.size())) return kLateLevelTarget;
@@ -35,56 +33,38 @@ int levelTarget(int level) {
     return kLevelTargets[static_cast<std::size_t>(level - 1)];
 }
 
-const char* screenName(int mode) {
-    switch (mode) {
-        case MODE_CLASSIC:
-            return "Game play: Classic mode";
-        case MODE_ARCADE:
-            return "Game play: Arcade mode";
-        case MODE_TIME_ATTACK:
-            return "Game play: Time Attack mode";
-        case MODE_ENDLESS:
-            return "Game play: Endless mode";
-        default:
-            return nullptr;
-    }
-}
-
 }  // namespace
 
 void GameSession::loadGameData() {
-    const SavedGame saved = loadSavedGame(selectedMode, engine::SettingsStore::shared());
+    const SavedGame saved = loadSavedGame(mode.mode, engine::SettingsStore::shared());
     level = saved.level;
     score = saved.score;
-    levelScore = (selectedMode == MODE_CLASSIC || selectedMode == MODE_TIME_ATTACK) ? saved.levelScore : 0;
+    // Only the modes that keep progress have any stored: the others start every level at 0.
+    levelScore = saved.levelScore;
 
-    if (const char* name = screenName(selectedMode)) {
-        engine::Analytics& analytics = engine::Analytics::shared();
-        analytics.logScreenView(name);
-        analytics.dispatch();
-    }
+    engine::Analytics& analytics = engine::Analytics::shared();
+    analytics.logScreenView(mode.screenName);
+    analytics.dispatch();
 
     displayedScore = score;
     targetScore = levelTarget(level);
 
-    if (selectedMode == MODE_TIME_ATTACK) {
+    if (mode.clock == ModeClock::Drain) {
         timeAttackDrainRate = 25 * level;
         targetScore *= 2;
         // A fresh level starts half full, at the table's target.
         if (levelScore == 0) levelScore = targetScore / 2;
     }
-    if (selectedMode == MODE_ARCADE) {
-        numColors = 7;
+    if (mode.clock == ModeClock::Countdown) {
         arcadeTotalTime = 210 - 10 * level;
         arcadeTimeLeft = static_cast<float>(arcadeTotalTime);
-    } else {
-        numColors = level <= kLastLevelWithSevenColours ? 7 : 8;
     }
+    numColors = coloursInPlay(mode, level);
 }
 
 void GameSession::saveGameProgressData(int reason) {
     SavedGame game{level, score, levelScore};
-    saveGameProgress(selectedMode, reason, game, engine::SettingsStore::shared());
+    saveGameProgress(mode.mode, reason, game, engine::SettingsStore::shared());
     level = game.level;
     score = game.score;
     levelScore = game.levelScore;
@@ -97,7 +77,7 @@ void GameSession::updateScoreText(int value) {
 void GameSession::updateProgressBar() {
     if (progressBar == nullptr) return;
     double percent = 0;
-    if (selectedMode == MODE_ARCADE) {
+    if (mode.clock == ModeClock::Countdown) {
         if (arcadeTotalTime > 0) percent = static_cast<double>(arcadeTimeLeft) / arcadeTotalTime * 100;
         if (percent < 0) percent = 0;
     } else if (targetScore > 0) {

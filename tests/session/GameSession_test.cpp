@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "app/Modes.h"
 #include "engine/base/RefPtr.h"
 #include "engine/scene/Layer.h"
 #include "tests/support/EngineTest.h"
@@ -40,7 +41,7 @@ private:
 class GameSessionTest : public engine::testing::EngineTest {
 protected:
     StandInBoard board;
-    GameSession session{board};
+    GameSession session{board, gameModeFor(MODE_CLASSIC)};
 };
 
 TEST_F(GameSessionTest, OnlyPlayLetsTheBoardHaveTheTouches) {
