@@ -16,18 +16,6 @@ namespace {
 constexpr int kDropStartY = 1136;
 constexpr float kBounce = 8;
 
-// The number of jewels of `type` met walking from (row, col) by (dRow, dCol), the cell itself excluded.
-int runLength(const BoardGrid<Jewel>& board, int type, int row, int col, int dRow, int dCol) {
-    int count = 0;
-    for (int r = row + dRow, c = col + dCol; r >= 0 && r < kBoardSize && c >= 0 && c < kBoardSize;
-         r += dRow, c += dCol) {
-        const Jewel* jewel = board[static_cast<std::size_t>(r)][static_cast<std::size_t>(c)];
-        if (jewel == nullptr || jewel->type != type) break;
-        ++count;
-    }
-    return count;
-}
-
 }  // namespace
 
 void GameScene::initJewels() {
@@ -62,13 +50,9 @@ void GameScene::initJewels() {
 }
 
 bool GameScene::isValidJewelType(int type, int row, int col) const {
-    if (1 + runLength(board, type, row, col, 0, -1) >= 3) return false;
-    if (1 + runLength(board, type, row, col, 0, -1) + runLength(board, type, row, col, 0, 1) >= 3)
-        return false;
-    if (1 + runLength(board, type, row, col, 1, 0) >= 3) return false;
-    if (1 + runLength(board, type, row, col, 1, 0) + runLength(board, type, row, col, -1, 0) >= 3)
-        return false;
-    return true;
+    // Only the cells to the left and below are dealt yet, so this refuses at most two colours.
+    return !standsInLine(boardCells(), {row, col},
+                         BoardCell{false, static_cast<JEWEL_TYPE>(type), SPECIAL_NONE});
 }
 
 void GameScene::onInitJewelsActionCompleted() {

@@ -90,6 +90,20 @@ GameScene::~GameScene() {
     stopListeningToCrossPromotion(this);
 }
 
+BoardCells GameScene::boardCells() const {
+    BoardCells cells{};
+    for (int row = 0; row < kBoardSize; ++row) {
+        for (int col = 0; col < kBoardSize; ++col) {
+            if (const Jewel* jewel = jewelAt({row, col})) cellAt(cells, {row, col}) = jewel->kind();
+        }
+    }
+    return cells;
+}
+
+Jewel* GameScene::jewelAt(Cell cell) const {
+    return board[static_cast<std::size_t>(cell.row)][static_cast<std::size_t>(cell.col)];
+}
+
 void GameScene::runAfter(double seconds, std::function<void()> then) {
     runAction(engine::Sequence::create(
         {engine::DelayTime::create(seconds), engine::CallFunc::create(std::move(then), this)}));

@@ -10,11 +10,11 @@
 //   board/GameSceneUI.cpp      setupGameUI
 //   board/BoardSetup.cpp       initJewels, isValidJewelType, onInitJewelsActionCompleted, Arcade cells
 //   board/TouchInput.cpp       touches, selection and swapping
-//   board/MatchDetection.cpp   lines through a jewel, special pairs, the cascade scan
+//   board/MatchDetection.cpp   lines through a jewel, special pairs (questions only)
 //   board/MatchResolution.cpp  processingForNormalMatched: lines into points and special jewels
 //   board/CombinedEffects.cpp  processingForSpecialMatched: the combined effects of special pairs
 //   board/Destruction.cpp      destroyJewel, destroyNormalJewel, blasts, transient sprites
-//   board/Gravity.cpp          falls, refill, cascades and the settle
+//   board/Gravity.cpp          falls, refill, the cascade scan and the settle
 //   board/MoveSearch.cpp       possible moves, hints and the shuffle
 //   board/GameSceneScript.cpp  the state dump and the script driver's board commands
 
@@ -83,7 +83,6 @@ public:
     [[nodiscard]] bool checkMatchByJewel(Jewel* jewel) const;
     [[nodiscard]] bool checkSpecialMatches(const Jewel* a, const Jewel* b) const;
     [[nodiscard]] bool checkMatches(Jewel* a, Jewel* b) const;
-    bool checkMatchesOnBoard();
 
     // --- resolution (board/MatchResolution.cpp, board/CombinedEffects.cpp) ---
     void processingForNormalMatched(Jewel* pivot);
@@ -98,6 +97,9 @@ public:
     [[nodiscard]] bool isOnBoard(const Jewel* jewel) const;
 
     // --- gravity, refill, cascades (board/Gravity.cpp) ---
+    // One cascade step: resolves every line met, row by row from the bottom, on the board as each
+    // resolution leaves it, and counts the step once; true when it found any.
+    bool checkMatchesOnBoard();
     void fixJewelsBoard();
     float shiftJewelsBoard();
     void shiftJewel(Jewel* jewel, int rows);
@@ -170,6 +172,11 @@ public:
 
 private:
     ~GameScene() override;
+
+    // The board as the board model sees it, and the jewel in a cell (null for an empty one).
+    [[nodiscard]] BoardCells boardCells() const;
+    [[nodiscard]] Jewel* jewelAt(Cell cell) const;
+    [[nodiscard]] engine::RefArray* lineOf(Jewel* jewel, Axis axis) const;
 
     // setupGameUI's own steps, between which the session adds its part.
     void addBoardLayer();

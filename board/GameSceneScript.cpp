@@ -16,37 +16,18 @@ namespace {
 
 constexpr int kAutoplayTouch = 7;
 
-using Cell = std::pair<int, int>;  // row, column
-
-bool areNeighbours(Cell a, Cell b) {
-    const int rows = a.first > b.first ? a.first - b.first : b.first - a.first;
-    const int cols = a.second > b.second ? a.second - b.second : b.second - a.second;
-    return rows + cols == 1;
-}
-
 // The built-in player taps one cell a frame, chosen from the selection as it is, so that a selection
 // left by a script's own taps never swaps the wrong pair (a tap next to the selection swaps with it).
 Cell autoplayTap(const BoardSwap& plan, const Jewel* selected) {
     const Cell first{plan.row1, plan.col1};
     const Cell second{plan.row2, plan.col2};
     if (selected == nullptr) return first;
-    const Cell current{selected->row, selected->col};
+    const Cell current = selected->cell();
     if (current == first) return second;
     if (current == second || !areNeighbours(current, first)) return first;
     if (!areNeighbours(current, second)) return second;
     // Next to both: move the selection two cells away first.
-    return {current.first >= 2 ? current.first - 2 : current.first + 2, current.second};
-}
-
-BoardCells cellsOf(const BoardGrid<Jewel>& board) {
-    BoardCells cells{};
-    for (std::size_t row = 0; row < cells.size(); ++row) {
-        for (std::size_t col = 0; col < cells[row].size(); ++col) {
-            if (const Jewel* jewel = board[row][col])
-                cells[row][col] = BoardCell{false, jewel->type, jewel->special};
-        }
-    }
-    return cells;
+    return {current.row >= 2 ? current.row - 2 : current.row + 2, current.col};
 }
 
 nlohmann::json cellBgRows(const BoardGrid<engine::Sprite>& cellBgs) {
@@ -74,7 +55,7 @@ void GameScene::addToStateDump(nlohmann::json& dump) const {
         {"numColors", rules.numColors},
         {"comboCount", comboCount},
         {"moveScore", moveScore},
-        {"board", printBoardRows(cellsOf(board))},
+        {"board", printBoardRows(boardCells())},
         {"selected", selectedJewel != nullptr
                          ? nlohmann::json::array({selectedJewel->row, selectedJewel->col})
                          : nlohmann::json(nullptr)},
@@ -151,10 +132,10 @@ std::optional<std::string> GameScene::setBoard(const std::vector<std::string>& r
 
 bool GameScene::autoplayFrame() {
     if (!session_.mayTouchBoard() || isBusy) return true;
-    const std::optional<BoardSwap> plan = findLineMakingSwap(cellsOf(board));
+    const std::optional<BoardSwap> plan = findLineMakingSwap(boardCells());
     if (!plan) return true;
-    const auto [row, col] = autoplayTap(*plan, selectedJewel);
-    const std::optional<engine::Vec2> point = boardCellCentre(row, col);
+    const Cell tap = autoplayTap(*plan, selectedJewel);
+    const std::optional<engine::Vec2> point = boardCellCentre(tap.row, tap.col);
     if (!point) return true;
     engine::Director& director = engine::Director::shared();
     director.queueTouch(engine::TouchPhase::Began, kAutoplayTouch, *point);

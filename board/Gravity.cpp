@@ -4,7 +4,8 @@
 // support items get their turn, and the board goes back to the player.
 //
 // Each link schedules the next as a delay and a call-back on the scene, the delay matching the
-// animations it has just started.
+// animations it has just started. The scan of a cascade step (checkMatchesOnBoard) resolves every line
+// it meets and counts the step; a shuffle that forms lines uses it too.
 
 #include <algorithm>
 #include <cstdlib>
@@ -100,6 +101,23 @@ float GameScene::fillJewelsBoard() {
         }
     }
     return static_cast<float>(longest);
+}
+
+bool GameScene::checkMatchesOnBoard() {
+    bool found = false;
+    for (int row = 0; row < kBoardSize; ++row) {
+        for (int col = 0; col < kBoardSize; ++col) {
+            // Read afresh: resolving an earlier line empties cells and may place a new special jewel.
+            const engine::RefPtr<Jewel> jewel(jewelAt({row, col}));
+            if (!jewel || !checkMatchByJewel(jewel.get())) continue;
+            if (!found) {
+                ++comboCount;
+                found = true;
+            }
+            processingForNormalMatched(jewel.get());
+        }
+    }
+    return found;
 }
 
 void GameScene::checkBoardAfterFillCompleted() {
