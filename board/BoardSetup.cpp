@@ -10,13 +10,7 @@
 #include "engine/actions/Actions.h"
 #include "engine/render/Sprite.h"
 
-namespace {
-
-// Jewels start 950 pixels above their cells; each row lands 0.1 s after the one below it.
-constexpr int kDropStartY = 1136;
-constexpr float kBounce = 8;
-
-}  // namespace
+namespace {}  // namespace
 
 void GameScene::initJewels() {
     board = {};
@@ -29,14 +23,15 @@ void GameScene::initJewels() {
             Jewel* jewel = Jewel::initJewel(static_cast<JEWEL_TYPE>(type), SPECIAL_NONE, row, col);
             if (jewel == nullptr) continue;
             board[static_cast<std::size_t>(row)][static_cast<std::size_t>(col)] = jewel;
-            boardLayer->addChild(jewel, 2);
+            boardLayer->addChild(jewel, zJewel);
 
             jewel->setPosition(jewel->x, static_cast<float>(row * kCellSize + kDropStartY));
-            const float fall = static_cast<float>(row * 0.1 + 0.5);
+            const float fall = static_cast<float>(row * kDealRowDelay + kDealFallTime);
             engine::Sequence* drop = nullptr;
             engine::FiniteTimeAction* land = engine::MoveTo::create(fall, {jewel->x, jewel->y - kBounce});
-            engine::FiniteTimeAction* rise = engine::MoveTo::create(0.05, {jewel->x, jewel->y + kBounce});
-            engine::FiniteTimeAction* settle = engine::MoveTo::create(0.05, {jewel->x, jewel->y});
+            engine::FiniteTimeAction* rise =
+                engine::MoveTo::create(kBounceTime, {jewel->x, jewel->y + kBounce});
+            engine::FiniteTimeAction* settle = engine::MoveTo::create(kBounceTime, {jewel->x, jewel->y});
             if (row == kBoardSize - 1 && col == kBoardSize - 1) {
                 drop = engine::Sequence::create(
                     {land, rise, settle,
@@ -78,7 +73,7 @@ void GameScene::initCellBgsForArcade() {
                 engine::Sprite::createWithSpriteFrameName("cell_bg" + std::to_string(strength) + ".png");
             if (cell == nullptr) continue;
             cell->setPosition(cellX(col), cellY(row));
-            boardLayer->addChild(cell, 1);
+            boardLayer->addChild(cell, zCellBackground);
             cell->setTag(strength);
             cellBgs[static_cast<std::size_t>(row)][static_cast<std::size_t>(col)] = cell;
         }

@@ -23,15 +23,9 @@
 
 namespace {
 
-constexpr int kBlastTag = 40;
 constexpr float kEffectFrameTime = 0.08f;
 constexpr float kSparkleFrameTime = 0.05f;
 constexpr float kCellWearTime = 0.3f;
-constexpr float kBoardCentreX = 320;
-constexpr float kBoardCentreY = 440;
-constexpr int zCellBg = 1;
-constexpr int zEffect = 3;
-constexpr int zScoreLabel = 4;
 
 const char* colourWord(JEWEL_TYPE type) {
     switch (type) {
@@ -99,7 +93,7 @@ void GameScene::destroyNormalJewel(Jewel* jewel) {
                     engine::Sprite::createWithSpriteFrameName("cell_bg" + std::to_string(layers) + ".png");
                 if (next != nullptr) {
                     next->setPosition(position);
-                    boardLayer->addChild(next, zCellBg);
+                    boardLayer->addChild(next, zCellBackground);
                     next->setTag(layers);
                     next->setVisible(false);
                     next->runAction(engine::Sequence::create(
@@ -118,7 +112,7 @@ void GameScene::destroyNormalJewel(Jewel* jewel) {
     if (engine::LabelBMFont* label = engine::LabelBMFont::create(std::to_string(points), fontFile)) {
         label->setPosition(position);
         label->setScale(0.8f);
-        boardLayer->addChild(label, zScoreLabel);
+        boardLayer->addChild(label, zNotice);
         label->runAction(engine::Sequence::create(
             {engine::ScaleTo::create(0.4, 1.0f),
              engine::Spawn::create({engine::MoveBy::create(0.3, {0, 50}), engine::FadeOut::create(0.4)}),
@@ -165,7 +159,7 @@ void GameScene::destroyJewel(Jewel* jewel) {
         if (r < 0 || r >= kBoardSize || c < 0 || c >= kBoardSize) return;
         Jewel* target = board[static_cast<std::size_t>(r)][static_cast<std::size_t>(c)];
         if (target == nullptr) return;
-        target->setTag(kBlastTag);
+        target->setTag(kSpecialTag);
         destroyJewel(target);
     };
     auto playEffect = [this](const char* name, engine::Vec2 position, float rotation,

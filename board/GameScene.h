@@ -28,6 +28,7 @@
 #include "app/ScriptableScene.h"
 #include "board/Jewel.h"
 #include "board/SwapInfo.h"
+#include "board/model/BoardConstants.h"
 #include "board/model/JewelTypes.h"
 #include "engine/base/RefArray.h"
 #include "engine/base/RefPtr.h"

@@ -124,7 +124,7 @@ std::optional<std::string> GameScene::setBoard(const std::vector<std::string>& r
             Jewel* jewel = Jewel::initJewel(cell.type, cell.special, row, col);
             if (jewel == nullptr) continue;
             board[static_cast<std::size_t>(row)][static_cast<std::size_t>(col)] = jewel;
-            boardLayer->addChild(jewel, 2);
+            boardLayer->addChild(jewel, zJewel);
         }
     }
     return std::nullopt;

@@ -39,16 +39,16 @@ void GameScene::addBoardLayer() {
     addChild(boardLayer, 1);
 
     if (engine::Sprite* boardPicture = engine::Sprite::create("game_board.png")) {
-        boardPicture->setPosition(320, 440);
-        boardLayer->addChild(boardPicture, 0);
+        boardPicture->setPosition(kBoardCentreX, kBoardCentreY);
+        boardLayer->addChild(boardPicture, zBoardPicture);
     }
 }
 
 void GameScene::addTopBar() {
-    addFrame(boardLayer, "game_top_bar.png", {320, 830}, 1);
-    addFrame(boardLayer, "game_score_bar.png", {500, 830}, 1);
-    addFrame(boardLayer, "shadow_title.png", {320, 930}, 1);
-    if (engine::Sprite* title = addFrame(boardLayer, session_.mode.titleFrame, {320, 925}, 1))
+    addFrame(boardLayer, "game_top_bar.png", {320, 830}, zInterface);
+    addFrame(boardLayer, "game_score_bar.png", {500, 830}, zInterface);
+    addFrame(boardLayer, "shadow_title.png", {320, 930}, zInterface);
+    if (engine::Sprite* title = addFrame(boardLayer, session_.mode.titleFrame, {320, 925}, zInterface))
         title->setScale(0.8f);
 }
 
@@ -59,10 +59,10 @@ void GameScene::addPauseButton() {
     pauseButton->setScale(0.8f);
     engine::Menu* menu = engine::Menu::create({pauseButton});
     menu->setPosition(0, 0);
-    boardLayer->addChild(menu, 1);
+    boardLayer->addChild(menu, zInterface);
 }
 
 void GameScene::addSelectionFrame() {
-    selectedSquare = addFrame(boardLayer, "jewel_selected.png", {0, 0}, 3);
+    selectedSquare = addFrame(boardLayer, "jewel_selected.png", {0, 0}, zEffect);
     if (selectedSquare != nullptr) selectedSquare->setVisible(false);
 }

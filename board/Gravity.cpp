@@ -19,18 +19,6 @@
 
 namespace {
 
-constexpr float kBounce = 8;
-constexpr double kBounceTime = 0.05;
-constexpr double kFallPerRow = 0.06;
-constexpr double kFallBase = 0.15;
-constexpr int kDropStartY = 1136;  // 950 above row 0
-constexpr double kDropTime = 0.25;
-constexpr double kDropPerRow = 0.01;
-constexpr double kDropArrival = kDropTime + 2 * kBounceTime;  // the bounce included
-constexpr double kCascadeDelay = 0.2;
-constexpr int zJewel = 2;
-constexpr int zPraise = 4;
-
 // The praise a move earns, by its cascade steps or its points; null for none.
 const char* praisePicture(int comboCount, int moveScore) {
     if (comboCount > 9 || moveScore >= 1200) return "amazing.png";
@@ -72,7 +60,7 @@ float GameScene::shiftJewelsBoard() {
         }
         largestGap = std::max(largestGap, gap);
     }
-    return static_cast<float>(largestGap * kFallPerRow + kFallBase);
+    return static_cast<float>(largestGap * kFallPerRow + kFallsOver);
 }
 
 void GameScene::shiftJewel(Jewel* jewel, int rows) {
@@ -81,7 +69,7 @@ void GameScene::shiftJewel(Jewel* jewel, int rows) {
     jewel->row -= rows;
     board[static_cast<std::size_t>(jewel->row)][static_cast<std::size_t>(jewel->col)] = jewel;
     jewel->calcPosition();
-    jewel->runAction(landingMoves(rows * kFallPerRow + kBounceTime, *jewel));
+    jewel->runAction(landingMoves(rows * kFallPerRow + kFallTime, *jewel));
 }
 
 float GameScene::fillJewelsBoard() {
@@ -96,8 +84,8 @@ float GameScene::fillJewelsBoard() {
             cell = jewel;
             boardLayer->addChild(jewel, zJewel);
             jewel->setPosition(jewel->x, static_cast<float>(row * kCellSize + kDropStartY));
-            jewel->runAction(landingMoves(kDropTime + row * kDropPerRow, *jewel));
-            longest = std::max(longest, kDropArrival + row * kDropPerRow);
+            jewel->runAction(landingMoves(kRefillFallTime + row * kRefillRowDelay, *jewel));
+            longest = std::max(longest, kRefillArrival + row * kRefillRowDelay);
         }
     }
     return static_cast<float>(longest);
@@ -145,7 +133,7 @@ void GameScene::checkBoardAfterFillCompleted() {
     if (const char* picture = praisePicture(comboCount, moveScore)) {
         if (engine::Sprite* praise = engine::Sprite::createWithSpriteFrameName(picture)) {
             praise->setPosition(320, 470);
-            boardLayer->addChild(praise, zPraise);
+            boardLayer->addChild(praise, zNotice);
             praise->runAction(
                 engine::Sequence::create({engine::DelayTime::create(0.1), engine::ScaleTo::create(0.15, 1.2f),
                                           engine::MoveBy::create(0.5, {0, 30}), engine::FadeOut::create(0.3),

@@ -15,11 +15,6 @@
 
 namespace {
 
-constexpr int kPlainTag = 30;
-constexpr int kSpecialTag = 40;
-constexpr int kLongLineTag = 50;
-constexpr int zJewel = 2;
-
 bool holdsSpecial(const engine::RefArray& line) {
     for (engine::Ref* object : line) {
         if (const auto* jewel = dynamic_cast<const Jewel*>(object); jewel && jewel->special != SPECIAL_NONE)
@@ -101,7 +96,7 @@ void GameScene::processingForNormalMatched(Jewel* pivot) {
     auto resolveStraight = [&](const engine::RefArray& line, std::size_t count,
                                JEWEL_SPECIAL_TYPE acrossLine) {
         if (count == 3) {
-            destroyLine(line, holdsSpecial(line) ? kSpecialTag : kPlainTag);
+            destroyLine(line, holdsSpecial(line) ? kSpecialTag : kPlainLineTag);
             if (isSoundOn) NativeUtils::playEffect("match_3");
         } else if (count == 4) {
             const engine::RefPtr<Jewel> thunder = makeSpecial(pivot->type, acrossLine, pivot);

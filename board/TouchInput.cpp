@@ -10,9 +10,6 @@
 
 namespace {
 
-constexpr float kSwapTime = 0.25f;
-constexpr double kSwapBackWait = 0.26;
-constexpr float kNormalMatchWait = 0.2f;
 constexpr int kDragDistance = 50;
 
 bool onBoard(int row, int col) { return row >= 0 && row < kBoardSize && col >= 0 && col < kBoardSize; }

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "app/Globals.h"
+#include "board/model/BoardConstants.h"
 #include "engine/actions/Actions.h"
 #include "engine/render/Animation.h"
 #include "engine/render/LabelBMFont.h"
@@ -28,8 +29,8 @@ engine::Sprite* addFrame(engine::Node& parent, const char* frame, engine::Vec2 p
 void addItemIcons(engine::Node& parent, const char* icon, const char* active, float x,
                   engine::Sprite*& iconField, engine::Sprite*& activeField) {
     constexpr float kItemBarY = 40;
-    iconField = addFrame(parent, icon, {x, kItemBarY}, 2);
-    activeField = addFrame(parent, active, {x, kItemBarY}, 2);
+    iconField = addFrame(parent, icon, {x, kItemBarY}, zInterfaceMark);
+    activeField = addFrame(parent, active, {x, kItemBarY}, zInterfaceMark);
     if (activeField != nullptr) activeField->setVisible(false);
 }
 
@@ -37,7 +38,7 @@ engine::LabelBMFont* addNumber(engine::Node& parent, int value, const char* font
     engine::LabelBMFont* label = engine::LabelBMFont::create(std::to_string(value), font);
     label->setPosition(position);
     label->setAnchorPoint({0.5f, 0.5f});
-    parent.addChild(label, 1);
+    parent.addChild(label, zInterface);
     return label;
 }
 
@@ -89,7 +90,7 @@ SettleAnswer GameSession::onBoardSettled() {
 
 void GameSession::addTimeBar() {
     engine::Layer& layer = board_.uiLayer();
-    addFrame(layer, "game_time_bar.png", {320, 100}, 1);
+    addFrame(layer, "game_time_bar.png", {320, 100}, zInterface);
 
     progressBar =
         engine::ProgressTimer::create(engine::Sprite::createWithSpriteFrameName("game_time_progress.png"));
@@ -97,12 +98,12 @@ void GameSession::addTimeBar() {
     progressBar->setMidpoint({0, 0.5f});
     progressBar->setBarChangeRate({1, 0});
     progressBar->setPosition(320, 100);
-    layer.addChild(progressBar, 1);
+    layer.addChild(progressBar, zInterface);
 
     progressMarker = engine::Sprite::createWithSpriteFrameName("anim_time_progress_1.png");
     progressMarker->setPosition(progressBar->getPercentage() * 640 / 100, 100);
     progressMarker->setAnchorPoint({0.5f, 0.5f});
-    layer.addChild(progressMarker, 2);
+    layer.addChild(progressMarker, zInterfaceMark);
     progressMarker->runAction(
         engine::RepeatForever::create(engine::Animate::create(engine::Animation::createWithFrameNames(
             {"anim_time_progress_1.png", "anim_time_progress_2.png"}, 0.2f))));

@@ -10,6 +10,7 @@
 #include <cstddef>
 #include <optional>
 
+#include "board/model/BoardConstants.h"
 #include "board/model/JewelTypes.h"
 
 struct BoardCell {

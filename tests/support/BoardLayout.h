@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "board/model/JewelTypes.h"
+#include "board/model/BoardConstants.h"
 
 namespace boardchain {
 
