@@ -174,6 +174,40 @@ public:
 private:
     ~GameScene() override;
 
+    // A cell a blast or a combined effect reaches: when it lies on the board and holds a jewel, the jewel
+    // is worth 40 and is destroyed with its own blast.
+    void destroyCell(int row, int col);
+    // An effect sprite on the board at z 3: `firstFrame`, then the frames <prefix>first.png to
+    // <prefix>last.png, once, then it goes.
+    void runEffect(const char* firstFrame, engine::Vec2 position, float rotation, const std::string& prefix,
+                   int first, int last, float frameTime);
+    // processingForNormalMatched's steps. A line crossed at one of its members after the first: that
+    // member (the corner) and its line across; no corner when no member's line across matches.
+    struct Crossing {
+        Jewel* corner = nullptr;
+        engine::RefPtr<engine::RefArray> line;
+    };
+    [[nodiscard]] Crossing crossingOf(const engine::RefArray& line, Axis across) const;
+    // A bomb at the corner; the row's line, then the column's line destroyed (40 each); the bomb placed.
+    void resolveCrossing(const Jewel& corner, const engine::RefArray& rowLine,
+                         const engine::RefArray& colLine);
+    // A straight line of three, four (a thunder `acrossLine`) or five and more (the multicolour jewel).
+    void resolveStraightLine(const Jewel& pivot, const engine::RefArray& line, JEWEL_SPECIAL_TYPE acrossLine);
+    // Every member of the line, in list order, with `tag`; a member already gone is passed over.
+    void destroyLine(const engine::RefArray& line, int tag);
+    // A new special jewel into its cell, made before its line went so that no blast could reach it.
+    void placeSpecial(Jewel* jewel);
+    // destroyNormalJewel's steps: the Arcade cell under the jewel loses a layer; the floating label.
+    void wearCellBackground(Cell cell, engine::Vec2 position);
+    void addScoreLabel(int points, JEWEL_TYPE colour, engine::Vec2 position);
+    // destroyJewel's blasts, by the destroyed jewel's kind.
+    void blastThunder(const Jewel& thunder);
+    void blastBomb(const Jewel& bomb);
+    void blastColour();
+
+    // The settle's judgement of the move: the combo achievements and the praise picture.
+    void judgeMove();
+
     // The board as the board model sees it, and the jewel in a cell (null for an empty one).
     [[nodiscard]] BoardCells boardCells() const;
     [[nodiscard]] Jewel* jewelAt(Cell cell) const;

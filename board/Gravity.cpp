@@ -115,7 +115,29 @@ void GameScene::checkBoardAfterFillCompleted() {
         return;
     }
 
-    // The board has settled: judge the move.
+    // The board has settled: the move is judged, then the session says what comes next.
+    judgeMove();
+    comboCount = 0;
+    moveScore = 0;
+
+    const SettleAnswer next = session_.onBoardSettled();
+    switch (next.step) {
+        case SettleStep::Continue:
+            runAfter(next.wait, [this] { onProcessingCompleted(); });
+            break;
+        case SettleStep::Refill:
+            runAfter(next.wait, [this] { fixJewelsBoard(); });
+            break;
+        case SettleStep::Shuffle:
+            shuffleJewelsBoard();
+            break;
+        case SettleStep::LevelUp:
+        case SettleStep::GameOver:
+            break;  // the board stays busy: the game has moved on
+    }
+}
+
+void GameScene::judgeMove() {
     CoreMultiplayer* services = CoreMultiplayer::sharedObject();
     if (moveScore >= 3000) {
         services->unlockAchievement(ACH_11);
@@ -140,25 +162,6 @@ void GameScene::checkBoardAfterFillCompleted() {
                                           engine::CallFuncN::create(this, &GameScene::onClearSprite)}));
         }
         if (isSoundOn) NativeUtils::playEffect("combo");
-    }
-
-    comboCount = 0;
-    moveScore = 0;
-
-    const SettleAnswer next = session_.onBoardSettled();
-    switch (next.step) {
-        case SettleStep::Continue:
-            runAfter(next.wait, [this] { onProcessingCompleted(); });
-            break;
-        case SettleStep::Refill:
-            runAfter(next.wait, [this] { fixJewelsBoard(); });
-            break;
-        case SettleStep::Shuffle:
-            shuffleJewelsBoard();
-            break;
-        case SettleStep::LevelUp:
-        case SettleStep::GameOver:
-            break;  // the board stays busy: the game has moved on
     }
 }
 
