@@ -16,6 +16,7 @@
 //   board/Destruction.cpp      destroyJewel, destroyNormalJewel, blasts, transient sprites
 //   board/Gravity.cpp          falls, refill, the cascade scan and the settle
 //   board/MoveSearch.cpp       possible moves, hints and the shuffle
+//   board/SupportItemEffects.cpp  what the support items do to jewels, asked by the session
 //   board/GameSceneScript.cpp  the state dump and the script driver's board commands
 
 #include <array>
@@ -141,6 +142,11 @@ public:
     [[nodiscard]] bool isBoardBusy() const override { return isBusy; }
     [[nodiscard]] bool hasPossibleMove() const override { return !checkNoMoreMatch(); }
     [[nodiscard]] bool areCellBgsCleared() const override;
+    [[nodiscard]] std::vector<Cell> pickJewels(int count, JewelPick pick) override;
+    void transformJewel(Cell cell) override;
+    void removeJewel(Cell cell, int points) override;
+    // The end of a transformed jewel's blinking: a thunder or bomb of its colour takes its place.
+    void transformToSpecial(Jewel* jewel);
 
     // --- launcher (board/GameSceneScript.cpp) ---
     [[nodiscard]] const char* sceneName() const override { return "GameScene"; }

@@ -1,8 +1,11 @@
 #pragma once
 // What the session asks of the board it plays on: only what the board alone can do. The game scene
-// (board/GameScene.h) is the one PlayBoard; the session never sees a jewel.
+// (board/GameScene.h) is the one PlayBoard; the session never holds a jewel, it names cells.
 
 #include <functional>
+#include <vector>
+
+#include "board/model/BoardModel.h"
 
 namespace engine {
 class Layer;
@@ -30,6 +33,18 @@ public:
     // Mark every possible swap with a hint picture, or take the pictures away.
     virtual void showHints() = 0;
     virtual void removeHints() = 0;
+
+    // The support items' work on jewels. pickJewels draws `count` distinct jewels at random (lrand48:
+    // a row, then a column, until enough are found), only plain ones for PlainOnly; when fewer qualify
+    // it takes all of them, row by row from the bottom, without drawing.
+    enum class JewelPick { PlainOnly, Any };
+    [[nodiscard]] virtual std::vector<Cell> pickJewels(int count, JewelPick pick) = 0;
+    // The jewel in `cell` waits 0.1 s, blinks 3 times in 0.5 s, then turns into a thunder or a bomb of
+    // its colour (transformToSpecial).
+    virtual void transformJewel(Cell cell) = 0;
+    // The jewel in `cell` is worth `points`, waits 0.1 s, blinks 2 times in 0.3 s, then is destroyed
+    // with its own blast.
+    virtual void removeJewel(Cell cell, int points) = 0;
 
 protected:
     ~PlayBoard() = default;

@@ -30,6 +30,16 @@ public:
     bool areCellBgsCleared() const override { return false; }
     void showHints() override { calls.push_back("showHints"); }
     void removeHints() override { calls.push_back("removeHints"); }
+    std::vector<Cell> pickJewels(int count, JewelPick pick) override {
+        (void)pick;
+        calls.push_back("pickJewels " + std::to_string(count));
+        return {};
+    }
+    void transformJewel(Cell cell) override { (void)cell; }
+    void removeJewel(Cell cell, int points) override {
+        (void)cell;
+        (void)points;
+    }
 
     bool busy = false;
     std::vector<std::string> calls;
