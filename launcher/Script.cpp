@@ -4,6 +4,7 @@
 #include <functional>
 #include <map>
 
+#include "app/Modes.h"
 #include "board/model/BoardText.h"
 #include "launcher/TextParsing.h"
 
@@ -159,6 +160,20 @@ const std::map<std::string, Handler>& handlers() {
              auto s = duration(t[1]);
              if (!s) return Failure{"autoplay: '" + t[1] + "' is not a number of seconds >= 0"};
              return command::Autoplay{*s};
+         }},
+        {"start-game",
+         [](const Tokens& t) -> Parsed {
+             if (t.size() != 2) return usage("start-game", " classic|arcade|time-attack|endless");
+             static const std::map<std::string, int> modes = {
+                 {"classic", MODE_CLASSIC},
+                 {"arcade", MODE_ARCADE},
+                 {"time-attack", MODE_TIME_ATTACK},
+                 {"endless", MODE_ENDLESS},
+             };
+             const auto mode = modes.find(t[1]);
+             if (mode == modes.end())
+                 return Failure{"start-game: '" + t[1] + "' is not classic, arcade, time-attack or endless"};
+             return command::StartGame{mode->second};
          }},
         {"quit",
          [](const Tokens& t) -> Parsed {
