@@ -27,15 +27,7 @@ protected:
     }
 
     // The cells of the score labels now shown, in the order they were made.
-    [[nodiscard]] std::vector<Cell> labelCells() const {
-        std::vector<Cell> cells;
-        for (const engine::LabelBMFont* label : scoreLabels(*game())) {
-            const engine::Vec2 at = label->getPosition();
-            cells.emplace_back(static_cast<int>(at.y - 186) / kCellSize,
-                               static_cast<int>(at.x - 68) / kCellSize);
-        }
-        return cells;
-    }
+    [[nodiscard]] std::vector<Cell> labelCells() const { return boardchain::labelCells(*game()); }
 };
 
 struct BlastCase {
