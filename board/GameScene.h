@@ -132,6 +132,8 @@ public:
     void showCrossInterstitialAd(bool shown) override;
     void onCrossIntersitialAdSelected() override;
     void onCrossAdCloseSelected() override;
+
+    // The level's rules of play. The board changes them only through the session's hooks.
     [[nodiscard]] GameSession& session() { return session_; }
     [[nodiscard]] const GameSession& session() const { return session_; }
 

@@ -408,6 +408,13 @@ TEST_F(GameSceneSetupTest, ArcadeLevelOneHasTwentyFourSingleBackgroundsInADiamon
         }
     }
     EXPECT_EQ(count, 24);
+
+    // The level is complete once every background is gone.
+    EXPECT_FALSE(scene->areCellBgsCleared());
+    for (auto& row : scene->cellBgs) {
+        for (engine::Sprite*& cell : row) cell = nullptr;
+    }
+    EXPECT_TRUE(scene->areCellBgsCleared());
 }
 
 TEST_F(GameSceneSetupTest, ArcadeLevelsAboveSixteenReuseTheSixteenthLayout) {
@@ -449,6 +456,7 @@ TEST_F(GameSceneSetupTest, OnlyArcadeHasCellBackgrounds) {
         GameScene* scene = startGameWithoutWaiting(mode);
         ASSERT_NE(scene, nullptr);
         EXPECT_FALSE(scene->hasCellBgs);
+        EXPECT_FALSE(scene->areCellBgsCleared()) << "a board without backgrounds has none to clear";
         nlohmann::json dump;
         scene->addToStateDump(dump);
         EXPECT_FALSE(dump["game"].contains("cellBgs"));
