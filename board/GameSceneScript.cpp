@@ -1,4 +1,5 @@
-// The game scene's side of the desktop launcher: the `game` part of the state dump, where a board cell
+// The game scene's side of the desktop launcher: the board's part of the dump's `game` (the session
+// adds the rules' own fields, session/GameSessionDump.cpp), where a board cell
 // is on screen (`tap-cell`, `swap`), `set-board`, which deals a written board in place of the jewels
 // at rest, and the built-in player of `autoplay`.
 
@@ -43,47 +44,18 @@ nlohmann::json cellBgRows(const BoardGrid<engine::Sprite>& cellBgs) {
 }  // namespace
 
 void GameScene::addToStateDump(nlohmann::json& dump) const {
-    const GameSession& rules = session_;
     nlohmann::json game = {
-        {"level", rules.level},
-        {"score", rules.score},
-        {"displayedScore", rules.displayedScore},
-        {"levelScore", rules.levelScore},
-        {"targetScore", rules.targetScore},
-        {"gameState", rules.gameState},
         {"isBusy", isBusy},
-        {"numColors", rules.numColors},
         {"comboCount", comboCount},
         {"moveScore", moveScore},
         {"board", printBoardRows(boardCells())},
         {"selected", selectedJewel != nullptr
                          ? nlohmann::json::array({selectedJewel->row, selectedJewel->col})
                          : nlohmann::json(nullptr)},
-        {"arcadeTimeLeft", rules.arcadeTimeLeft},
-        {"arcadeTotalTime", rules.arcadeTotalTime},
-        {"timeAttackDrainRate", rules.timeAttackDrainRate},
-        {"charges",
-         {{"doubleScore", rules.doubleScoreCharge},
-          {"hint", rules.hintCharge},
-          {"transform", rules.transformCharge},
-          {"removeColor", rules.removeColorCharge}}},
-        {"isDoubleScore", rules.isDoubleScore},
-        {"isHintActive", rules.isHintActive},
         {"hints", hints ? hints->size() : 0},
-        {"isLevelUp", rules.isLevelUp},
-        {"isLevelUpAnimDone", rules.isLevelUpAnimDone},
-        {"afterAdAction", rules.afterAdAction},
-        {"popup", nullptr},
     };
     if (hasCellBgs) game["cellBgs"] = cellBgRows(cellBgs);
-    if (rules.isExitConfirmShown) {
-        game["popup"] = "confirm";
-    } else if (rules.pausePopup != nullptr && rules.pausePopup->isVisible()) {
-        game["popup"] = "pause";
-    } else if (rules.popupLayer != nullptr && rules.popupLayer->isVisible() &&
-               rules.gameState == GAME_STATE_ENDED) {
-        game["popup"] = "gameover";
-    }
+    session_.addToStateDump(game);
     dump["game"] = std::move(game);
 }
 

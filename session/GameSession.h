@@ -15,7 +15,9 @@
 //   session/SupportItems.cpp      the four support items
 //   session/PauseAndGameOver.cpp  pause, leaving, game over
 //   session/AdBreaks.cpp          interstitials and what follows them
+//   session/GameSessionDump.cpp   the rules' fields in the state dump
 
+#include <nlohmann/json_fwd.hpp>
 #include <optional>
 
 #include "board/model/JewelTypes.h"
@@ -77,6 +79,8 @@ public:
     [[nodiscard]] SettleAnswer onBoardSettled();
     // The host's back key.
     void onBackKey();
+    // The rules' fields in the state dump's `game` object, beside the board's (session/GameSessionDump.cpp).
+    void addToStateDump(nlohmann::json& game) const;
 
     // --- the session's part of the game scene's interface; setupGameUI builds it in its order ---
     // The time bar's frame, the bar (progressBar) and its marker, showing the level's progress.
