@@ -10,13 +10,11 @@
 #include "engine/actions/Actions.h"
 #include "engine/render/Sprite.h"
 
-namespace {}  // namespace
-
 void GameScene::initJewels() {
     board = {};
+    const int numColors = session_.numColors;
     for (int row = 0; row < kBoardSize; ++row) {
         for (int col = 0; col < kBoardSize; ++col) {
-            const int numColors = session_.numColors;
             int type = static_cast<int>(lrand48() % numColors);
             while (!isValidJewelType(type, row, col)) type = static_cast<int>(lrand48() % numColors);
 

@@ -60,10 +60,7 @@ std::vector<std::string> frameNames(const std::string& prefix, int first, int la
 }  // namespace
 
 bool GameScene::isOnBoard(const Jewel* jewel) const {
-    if (jewel == nullptr) return false;
-    if (jewel->row < 0 || jewel->row >= kBoardSize || jewel->col < 0 || jewel->col >= kBoardSize)
-        return false;
-    return board[static_cast<std::size_t>(jewel->row)][static_cast<std::size_t>(jewel->col)] == jewel;
+    return jewel != nullptr && isInsideBoard(jewel->cell()) && jewelAt(jewel->cell()) == jewel;
 }
 
 void GameScene::onClearSprite(engine::Node* node) {

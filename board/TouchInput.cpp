@@ -12,8 +12,6 @@ namespace {
 
 constexpr int kDragDistance = 50;
 
-bool onBoard(int row, int col) { return row >= 0 && row < kBoardSize && col >= 0 && col < kBoardSize; }
-
 }  // namespace
 
 void GameScene::onTouchesBegan(const std::vector<engine::Touch>& touches) {
@@ -64,8 +62,8 @@ void GameScene::onTouchesMoved(const std::vector<engine::Touch>& touches) {
     } else {
         row += at.y > touchBeganLocation.y ? 1 : -1;
     }
-    if (!onBoard(row, col)) return;
-    Jewel* target = board[static_cast<std::size_t>(row)][static_cast<std::size_t>(col)];
+    if (!isInsideBoard({row, col})) return;
+    Jewel* target = jewelAt({row, col});
     if (target == nullptr) return;
     targetJewel = target;
     startSwap();
@@ -74,9 +72,7 @@ void GameScene::onTouchesMoved(const std::vector<engine::Touch>& touches) {
 void GameScene::onTouchesEnded(const std::vector<engine::Touch>& touches) { (void)touches; }
 
 bool GameScene::isNeighbour(const Jewel* a, const Jewel* b) const {
-    if (a->row == b->row) return std::abs(a->col - b->col) == 1;
-    if (a->col == b->col) return std::abs(a->row - b->row) == 1;
-    return false;
+    return areNeighbours(a->cell(), b->cell());
 }
 
 void GameScene::showSelectedSquare(engine::Vec2 point) {
