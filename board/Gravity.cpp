@@ -5,7 +5,7 @@
 //
 // Each link schedules the next as a delay and a call-back on the scene, the delay matching the
 // animations it has just started. The scan of a cascade step (checkMatchesOnBoard) resolves every line
-// it meets and counts the step; a shuffle that forms lines uses it too.
+// it meets and counts the step once.
 
 #include <algorithm>
 #include <cstdlib>
