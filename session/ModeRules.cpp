@@ -1,8 +1,9 @@
-// The rules of the four modes: level set-up, the score display and progress bar, the clocks of Arcade
-// and Time Attack, level completion and the end of a settle.
-// Level set-up, saving the game, the score display and the progress bar are in play. Level-up, the clocks and
-// the end-of-settle rules are not yet: a level never completes and the settle always hands the board back to
-// the player.
+// The rules of the four modes, by the mode's row of the table: level set-up, the score label and the
+// progress bar, the clocks of Arcade and Time Attack, level completion and the end of a settle.
+// Level set-up, saving the game, the score label and the progress bar are in play (the shown score's
+// count is the session's per-frame hook, session/GameSession.cpp). Level-up, the clocks and the
+// end-of-settle rules are not yet: a level never completes and the settle always hands the board back
+// to the player.
 
 #include <array>
 #include <string>
