@@ -1,8 +1,8 @@
 #include "app/GameApplication.h"
 
 #include "app/Globals.h"
+#include "app/Scenes.h"
 #include "app/SettingsKeys.h"
-#include "app/SplashScene.h"
 #include "engine/base/Log.h"
 #include "engine/core/Director.h"
 #include "engine/services/Analytics.h"
@@ -38,7 +38,7 @@ bool GameApplication::applicationDidFinishLaunching() {
     extraSize = engine::Size(0, extraDesignHeight(frame));
     director.setAnimationInterval(1.0 / 60);
 
-    director.runWithScene(SplashScene::scene());
+    director.runWithScene(createSplashScene());
     return true;
 }
 

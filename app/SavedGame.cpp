@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "app/Modes.h"
 #include "app/SettingsKeys.h"
 #include "engine/base/Log.h"
 #include "engine/services/SettingsStore.h"
@@ -92,21 +91,18 @@ SavedGame loadSavedGame(int mode, engine::SettingsStore& store) {
 }
 
 void saveGameProgress(int mode, int reason, SavedGame& game, engine::SettingsStore& store) {
-    switch (mode) {
-        case MODE_CLASSIC:
-            saveWithProgress(CLASSIC_SETTINGS, reason, game, store);
-            break;
-        case MODE_TIME_ATTACK:
-            saveWithProgress(TIME_ATTACK_SETTINGS, reason, game, store);
-            break;
-        case MODE_ARCADE:
-            saveArcade(ARCADE_SETTINGS, reason, game, store);
-            break;
-        case MODE_ENDLESS:
-            saveEndless(ENDLESS_SETTINGS, reason, game, store);
-            break;
-        default:
-            break;
+    if (const ModeSettings* keys = settingsForMode(mode)) {
+        switch (keys->rule) {
+            case SavedGameRule::WithProgress:
+                saveWithProgress(*keys, reason, game, store);
+                break;
+            case SavedGameRule::Arcade:
+                saveArcade(*keys, reason, game, store);
+                break;
+            case SavedGameRule::Endless:
+                saveEndless(*keys, reason, game, store);
+                break;
+        }
     }
     if (!store.flush()) engine::log("SAVED GAME: the settings store could not be flushed");
 }

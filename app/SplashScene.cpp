@@ -6,6 +6,7 @@
 #include "app/Globals.h"
 #include "app/Resources.h"
 #include "app/SceneAfterSplash.h"
+#include "app/Scenes.h"
 #include "app/SettingsKeys.h"
 #include "app/SplashServices.h"
 #include "app/SplashTwinkle.h"
@@ -27,6 +28,8 @@ engine::Scene* SplashScene::scene() {
 }
 
 SplashScene* SplashScene::create() { return engine::createAutoreleased<SplashScene>(); }
+
+engine::Scene* createSplashScene() { return SplashScene::scene(); }
 
 bool SplashScene::init() {
     if (!Layer::init()) return false;

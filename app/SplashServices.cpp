@@ -5,11 +5,6 @@
 #include "platform/AccountConfig.h"
 #include "platform/CoreAdNetwork.h"
 
-void startCrossPromotion() {
-    // The cross-promotion manager does not exist yet; when it does, this configures it for
-    // SCREEN_PORTRAIT and "com.kestrilo.game.glintmere" and asks for the promotion games.
-}
-
 void startAdNetwork() {
     engine::Config& config = accountConfig();
     const std::string banner = config.getString("BANNER_AD_UNIT_ID", "");

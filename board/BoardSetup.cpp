@@ -10,28 +10,9 @@
 #include "engine/actions/Actions.h"
 #include "engine/render/Sprite.h"
 
-namespace {
-
-// Jewels start 950 pixels above their cells; each row lands 0.1 s after the one below it.
-constexpr int kDropStartY = 1136;
-constexpr float kBounce = 8;
-
-// The number of jewels of `type` met walking from (row, col) by (dRow, dCol), the cell itself excluded.
-int runLength(const BoardGrid<Jewel>& board, int type, int row, int col, int dRow, int dCol) {
-    int count = 0;
-    for (int r = row + dRow, c = col + dCol; r >= 0 && r < kBoardSize && c >= 0 && c < kBoardSize;
-         r += dRow, c += dCol) {
-        const Jewel* jewel = board[static_cast<std::size_t>(r)][static_cast<std::size_t>(c)];
-        if (jewel == nullptr || jewel->type != type) break;
-        ++count;
-    }
-    return count;
-}
-
-}  // namespace
-
 void GameScene::initJewels() {
     board = {};
+    const int numColors = session_.numColors;
     for (int row = 0; row < kBoardSize; ++row) {
         for (int col = 0; col < kBoardSize; ++col) {
             int type = static_cast<int>(lrand48() % numColors);
@@ -40,14 +21,15 @@ void GameScene::initJewels() {
             Jewel* jewel = Jewel::initJewel(static_cast<JEWEL_TYPE>(type), SPECIAL_NONE, row, col);
             if (jewel == nullptr) continue;
             board[static_cast<std::size_t>(row)][static_cast<std::size_t>(col)] = jewel;
-            boardLayer->addChild(jewel, 2);
+            boardLayer->addChild(jewel, zJewel);
 
             jewel->setPosition(jewel->x, static_cast<float>(row * kCellSize + kDropStartY));
-            const float fall = static_cast<float>(row * 0.1 + 0.5);
+            const float fall = static_cast<float>(row * kDealRowDelay + kDealFallTime);
             engine::Sequence* drop = nullptr;
             engine::FiniteTimeAction* land = engine::MoveTo::create(fall, {jewel->x, jewel->y - kBounce});
-            engine::FiniteTimeAction* rise = engine::MoveTo::create(0.05, {jewel->x, jewel->y + kBounce});
-            engine::FiniteTimeAction* settle = engine::MoveTo::create(0.05, {jewel->x, jewel->y});
+            engine::FiniteTimeAction* rise =
+                engine::MoveTo::create(kBounceTime, {jewel->x, jewel->y + kBounce});
+            engine::FiniteTimeAction* settle = engine::MoveTo::create(kBounceTime, {jewel->x, jewel->y});
             if (row == kBoardSize - 1 && col == kBoardSize - 1) {
                 drop = engine::Sequence::create(
                     {land, rise, settle,
@@ -61,17 +43,13 @@ void GameScene::initJewels() {
 }
 
 bool GameScene::isValidJewelType(int type, int row, int col) const {
-    if (1 + runLength(board, type, row, col, 0, -1) >= 3) return false;
-    if (1 + runLength(board, type, row, col, 0, -1) + runLength(board, type, row, col, 0, 1) >= 3)
-        return false;
-    if (1 + runLength(board, type, row, col, 1, 0) >= 3) return false;
-    if (1 + runLength(board, type, row, col, 1, 0) + runLength(board, type, row, col, -1, 0) >= 3)
-        return false;
-    return true;
+    // Only the cells to the left and below are dealt yet, so this refuses at most two colours.
+    return !standsInLine(boardCells(), {row, col},
+                         BoardCell{false, static_cast<JEWEL_TYPE>(type), SPECIAL_NONE});
 }
 
 void GameScene::onInitJewelsActionCompleted() {
-    gameState = GAME_STATE_PLAYING;
+    session_.onBoardDealt();
     scheduleUpdate();
     if (checkNoMoreMatch()) {
         isBusy = true;
@@ -82,7 +60,7 @@ void GameScene::onInitJewelsActionCompleted() {
 void GameScene::initCellBgsForArcade() {
     cellBgs = {};
     hasCellBgs = true;
-    const int layoutIndex = std::clamp(level, 1, kArcadeLayoutCount) - 1;
+    const int layoutIndex = std::clamp(session_.level, 1, kArcadeLayoutCount) - 1;
     const auto& layout = ARCADE_CELL_BG_LAYOUT[static_cast<std::size_t>(layoutIndex)];
     std::size_t i = 0;
     for (int row = 0; row < kBoardSize; ++row) {
@@ -93,7 +71,7 @@ void GameScene::initCellBgsForArcade() {
                 engine::Sprite::createWithSpriteFrameName("cell_bg" + std::to_string(strength) + ".png");
             if (cell == nullptr) continue;
             cell->setPosition(cellX(col), cellY(row));
-            boardLayer->addChild(cell, 1);
+            boardLayer->addChild(cell, zCellBackground);
             cell->setTag(strength);
             cellBgs[static_cast<std::size_t>(row)][static_cast<std::size_t>(col)] = cell;
         }

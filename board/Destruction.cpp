@@ -23,15 +23,9 @@
 
 namespace {
 
-constexpr int kBlastTag = 40;
 constexpr float kEffectFrameTime = 0.08f;
 constexpr float kSparkleFrameTime = 0.05f;
 constexpr float kCellWearTime = 0.3f;
-constexpr float kBoardCentreX = 320;
-constexpr float kBoardCentreY = 440;
-constexpr int zCellBg = 1;
-constexpr int zEffect = 3;
-constexpr int zScoreLabel = 4;
 
 const char* colourWord(JEWEL_TYPE type) {
     switch (type) {
@@ -66,10 +60,7 @@ std::vector<std::string> frameNames(const std::string& prefix, int first, int la
 }  // namespace
 
 bool GameScene::isOnBoard(const Jewel* jewel) const {
-    if (jewel == nullptr) return false;
-    if (jewel->row < 0 || jewel->row >= kBoardSize || jewel->col < 0 || jewel->col >= kBoardSize)
-        return false;
-    return board[static_cast<std::size_t>(jewel->row)][static_cast<std::size_t>(jewel->col)] == jewel;
+    return jewel != nullptr && isInsideBoard(jewel->cell()) && jewelAt(jewel->cell()) == jewel;
 }
 
 void GameScene::onClearSprite(engine::Node* node) {
@@ -83,67 +74,76 @@ void GameScene::onVisibleSprite(engine::Node* node) {
 void GameScene::destroyNormalJewel(Jewel* jewel) {
     if (!isOnBoard(jewel)) return;
     const engine::Vec2 position = jewel->getPosition();
-    const auto row = static_cast<std::size_t>(jewel->row);
-    const auto col = static_cast<std::size_t>(jewel->col);
 
-    if (selectedMode == MODE_ARCADE && hasCellBgs) {
-        engine::Sprite* worn = cellBgs[row][col];
-        cellBgs[row][col] = nullptr;
-        if (worn != nullptr) {
-            worn->runAction(
-                engine::Sequence::create({engine::ScaleTo::create(kCellWearTime, 0.2f, 1.0f),
-                                          engine::CallFuncN::create(this, &GameScene::onClearSprite)}));
-            const int layers = worn->getTag() - 1;
-            if (layers >= 1 && layers <= 3) {
-                engine::Sprite* next =
-                    engine::Sprite::createWithSpriteFrameName("cell_bg" + std::to_string(layers) + ".png");
-                if (next != nullptr) {
-                    next->setPosition(position);
-                    boardLayer->addChild(next, zCellBg);
-                    next->setTag(layers);
-                    next->setVisible(false);
-                    next->runAction(engine::Sequence::create(
-                        {engine::DelayTime::create(kCellWearTime),
-                         engine::CallFuncN::create(this, &GameScene::onVisibleSprite)}));
-                    cellBgs[row][col] = next;
-                }
-            }
-        }
-    }
+    if (session_.mode.goal == LevelGoal::CellBackgrounds && hasCellBgs)
+        wearCellBackground(jewel->cell(), position);
 
-    int points = jewel->getTag() + 10 * comboCount;
-    if (isDoubleScore) points *= 2;
+    const int points = session_.onPointsScored(jewel->getTag() + 10 * comboCount);
     moveScore += points;
+    addScoreLabel(points, jewel->type, position);
 
-    const std::string fontFile = std::string("score_") + colourWord(jewel->type) + ".fnt";
-    if (engine::LabelBMFont* label = engine::LabelBMFont::create(std::to_string(points), fontFile)) {
-        label->setPosition(position);
-        label->setScale(0.8f);
-        boardLayer->addChild(label, zScoreLabel);
-        label->runAction(engine::Sequence::create(
-            {engine::ScaleTo::create(0.4, 1.0f),
-             engine::Spawn::create({engine::MoveBy::create(0.3, {0, 50}), engine::FadeOut::create(0.4)}),
-             engine::CallFuncN::create(this, &GameScene::onClearSprite)}));
-    }
-
-    score += points;
-    levelScore += points;
-    updateProgressBar();
-
-    board[row][col] = nullptr;
+    board[static_cast<std::size_t>(jewel->row)][static_cast<std::size_t>(jewel->col)] = nullptr;
 
     jewel->runAction(engine::Sequence::create(
         {engine::ScaleTo::create(0.02, 1.05f), engine::ScaleTo::create(0.04, 0.8f),
          engine::FadeOut::create(0.02), engine::CallFuncN::create(this, &GameScene::onClearSprite)}));
+    runEffect("jewel_remove_1.png", position, 0, "jewel_remove_", 1, 7, kSparkleFrameTime);
+}
 
-    if (engine::Sprite* sparkle = engine::Sprite::createWithSpriteFrameName("jewel_remove_1.png")) {
-        sparkle->setPosition(position);
-        boardLayer->addChild(sparkle, zEffect);
-        sparkle->runAction(
-            engine::Sequence::create({engine::Animate::create(engine::Animation::createWithFrameNames(
-                                          frameNames("jewel_remove_", 1, 7), kSparkleFrameTime)),
-                                      engine::CallFuncN::create(this, &GameScene::onClearSprite)}));
-    }
+void GameScene::wearCellBackground(Cell cell, engine::Vec2 position) {
+    engine::Sprite*& entry = cellBgs[static_cast<std::size_t>(cell.row)][static_cast<std::size_t>(cell.col)];
+    engine::Sprite* worn = entry;
+    entry = nullptr;
+    if (worn == nullptr) return;
+    worn->runAction(engine::Sequence::create({engine::ScaleTo::create(kCellWearTime, 0.2f, 1.0f),
+                                              engine::CallFuncN::create(this, &GameScene::onClearSprite)}));
+    // One layer less; the picture of what is left shows once the worn one has shrunk away.
+    const int layers = worn->getTag() - 1;
+    if (layers < 1 || layers > 3) return;
+    engine::Sprite* next =
+        engine::Sprite::createWithSpriteFrameName("cell_bg" + std::to_string(layers) + ".png");
+    if (next == nullptr) return;
+    next->setPosition(position);
+    boardLayer->addChild(next, zCellBackground);
+    next->setTag(layers);
+    next->setVisible(false);
+    next->runAction(engine::Sequence::create({engine::DelayTime::create(kCellWearTime),
+                                              engine::CallFuncN::create(this, &GameScene::onVisibleSprite)}));
+    entry = next;
+}
+
+void GameScene::addScoreLabel(int points, JEWEL_TYPE colour, engine::Vec2 position) {
+    const std::string fontFile = std::string("score_") + colourWord(colour) + ".fnt";
+    engine::LabelBMFont* label = engine::LabelBMFont::create(std::to_string(points), fontFile);
+    if (label == nullptr) return;
+    label->setPosition(position);
+    label->setScale(0.8f);
+    boardLayer->addChild(label, zNotice);
+    label->runAction(engine::Sequence::create(
+        {engine::ScaleTo::create(0.4, 1.0f),
+         engine::Spawn::create({engine::MoveBy::create(0.3, {0, 50}), engine::FadeOut::create(0.4)}),
+         engine::CallFuncN::create(this, &GameScene::onClearSprite)}));
+}
+
+void GameScene::runEffect(const char* firstFrame, engine::Vec2 position, float rotation,
+                          const std::string& prefix, int first, int last, float frameTime) {
+    engine::Sprite* effect = engine::Sprite::createWithSpriteFrameName(firstFrame);
+    if (effect == nullptr) return;
+    effect->setPosition(position);
+    effect->setRotation(rotation);
+    boardLayer->addChild(effect, zEffect);
+    effect->runAction(
+        engine::Sequence::create({engine::Animate::create(engine::Animation::createWithFrameNames(
+                                      frameNames(prefix, first, last), frameTime)),
+                                  engine::CallFuncN::create(this, &GameScene::onClearSprite)}));
+}
+
+void GameScene::destroyCell(int row, int col) {
+    if (!isInsideBoard({row, col})) return;
+    Jewel* target = jewelAt({row, col});
+    if (target == nullptr) return;
+    target->setTag(kSpecialTag);
+    destroyJewel(target);
 }
 
 void GameScene::destroyJewel(Jewel* jewel) {
@@ -164,68 +164,61 @@ void GameScene::destroyJewel(Jewel* jewel) {
 
     destroyNormalJewel(jewel);
 
-    const int row = jewel->row;
-    const int col = jewel->col;
-    auto hit = [this](int r, int c) {
-        if (r < 0 || r >= kBoardSize || c < 0 || c >= kBoardSize) return;
-        Jewel* target = board[static_cast<std::size_t>(r)][static_cast<std::size_t>(c)];
-        if (target == nullptr) return;
-        target->setTag(kBlastTag);
-        destroyJewel(target);
-    };
-    auto playEffect = [this](const char* name, engine::Vec2 position, float rotation,
-                             const std::string& prefix, int first, int last) {
-        engine::Sprite* effect = engine::Sprite::createWithSpriteFrameName(name);
-        if (effect == nullptr) return;
-        effect->setPosition(position);
-        effect->setRotation(rotation);
-        boardLayer->addChild(effect, zEffect);
-        effect->runAction(
-            engine::Sequence::create({engine::Animate::create(engine::Animation::createWithFrameNames(
-                                          frameNames(prefix, first, last), kEffectFrameTime)),
-                                      engine::CallFuncN::create(this, &GameScene::onClearSprite)}));
-    };
-
     switch (jewel->special) {
         case SPECIAL_THUNDER_ROW:
-        case SPECIAL_THUNDER_COLUMN: {
-            const bool alongRow = jewel->special == SPECIAL_THUNDER_ROW;
-            if (alongRow) {
-                playEffect("anim_thunder_1.png", {kBoardCentreX, jewel->y}, 0, "anim_thunder_", 2, 7);
-            } else {
-                playEffect("anim_thunder_1.png", {jewel->x, kBoardCentreY}, 90, "anim_thunder_", 2, 7);
-            }
-            playEffect("anim_thunder_point_1.png", jewel->getPosition(), 0, "anim_thunder_point_", 2, 7);
-            if (alongRow) {
-                for (int c = col - 1; c >= 0; --c) hit(row, c);
-                for (int c = col + 1; c < kBoardSize; ++c) hit(row, c);
-            } else {
-                for (int r = row - 1; r >= 0; --r) hit(r, col);
-                for (int r = row + 1; r < kBoardSize; ++r) hit(r, col);
-            }
-            if (isSoundOn) NativeUtils::playEffect("thunder1");
+        case SPECIAL_THUNDER_COLUMN:
+            blastThunder(*jewel);
             break;
-        }
         case SPECIAL_BOMB:
-            playEffect("anim_bomb_1.png", jewel->getPosition(), 0, "anim_bomb_", 2, 8);
-            for (int dr = -1; dr <= 1; ++dr) {
-                for (int dc = -1; dc <= 1; ++dc) hit(row + dr, col + dc);
-            }
-            if (isSoundOn) NativeUtils::playEffect("bomb");
+            blastBomb(*jewel);
             break;
-        case SPECIAL_COLOR: {
-            const auto colour = static_cast<int>(lrand48() % numColors);
-            for (int r = 0; r < kBoardSize; ++r) {
-                for (int c = 0; c < kBoardSize; ++c) {
-                    const Jewel* target = board[static_cast<std::size_t>(r)][static_cast<std::size_t>(c)];
-                    if (target != nullptr && target->type == colour && target->special != SPECIAL_COLOR)
-                        hit(r, c);
-                }
-            }
-            if (isSoundOn) NativeUtils::playEffect("colors");
+        case SPECIAL_COLOR:
+            blastColour();
             break;
-        }
         case SPECIAL_NONE:
             break;
     }
+}
+
+void GameScene::blastThunder(const Jewel& thunder) {
+    const bool alongRow = thunder.special == SPECIAL_THUNDER_ROW;
+    if (alongRow) {
+        runEffect("anim_thunder_1.png", {kBoardCentreX, thunder.y}, 0, "anim_thunder_", 2, 7,
+                  kEffectFrameTime);
+    } else {
+        runEffect("anim_thunder_1.png", {thunder.x, kBoardCentreY}, 90, "anim_thunder_", 2, 7,
+                  kEffectFrameTime);
+    }
+    runEffect("anim_thunder_point_1.png", thunder.getPosition(), 0, "anim_thunder_point_", 2, 7,
+              kEffectFrameTime);
+    const int row = thunder.row;
+    const int col = thunder.col;
+    if (alongRow) {
+        for (int c = col - 1; c >= 0; --c) destroyCell(row, c);
+        for (int c = col + 1; c < kBoardSize; ++c) destroyCell(row, c);
+    } else {
+        for (int r = row - 1; r >= 0; --r) destroyCell(r, col);
+        for (int r = row + 1; r < kBoardSize; ++r) destroyCell(r, col);
+    }
+    if (isSoundOn) NativeUtils::playEffect("thunder1");
+}
+
+void GameScene::blastBomb(const Jewel& bomb) {
+    runEffect("anim_bomb_1.png", bomb.getPosition(), 0, "anim_bomb_", 2, 8, kEffectFrameTime);
+    for (int dr = -1; dr <= 1; ++dr) {
+        for (int dc = -1; dc <= 1; ++dc) destroyCell(bomb.row + dr, bomb.col + dc);
+    }
+    if (isSoundOn) NativeUtils::playEffect("bomb");
+}
+
+void GameScene::blastColour() {
+    const auto colour = static_cast<int>(lrand48() % session_.numColors);
+    for (int r = 0; r < kBoardSize; ++r) {
+        for (int c = 0; c < kBoardSize; ++c) {
+            const Jewel* target = jewelAt({r, c});
+            if (target != nullptr && target->type == colour && target->special != SPECIAL_COLOR)
+                destroyCell(r, c);
+        }
+    }
+    if (isSoundOn) NativeUtils::playEffect("colors");
 }

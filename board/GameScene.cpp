@@ -1,12 +1,16 @@
 // Creation and destruction of the game scene: the steps that set up a level, in their order, and the
-// listeners' registration, which must not outlive the scene.
+// listeners' registration, which must not outlive the scene; and the scene's side of its session: the
+// calls the engine makes for the rules, handed over, and what the session asks of the board.
 
 #include "board/GameScene.h"
 
 #include <cstdlib>
 #include <string>
+#include <utility>
 
 #include "app/Globals.h"
+#include "app/Scenes.h"
+#include "engine/actions/Actions.h"
 #include "engine/base/Log.h"
 #include "engine/render/Sprite.h"
 #include "engine/scene/Scene.h"
@@ -23,19 +27,6 @@ constexpr int kBackgroundCount = 3;
 // The menu draws the background for the first three game scenes of a game; every later one draws its own.
 constexpr int kScenesPerBackground = 3;
 
-const GameServiceId& modeAchievement(int mode) {
-    switch (mode) {
-        case MODE_CLASSIC:
-            return ACH_22;
-        case MODE_ARCADE:
-            return ACH_23;
-        case MODE_TIME_ATTACK:
-            return ACH_24;
-        default:
-            return ACH_25;
-    }
-}
-
 }  // namespace
 
 engine::Scene* GameScene::scene() {
@@ -51,6 +42,8 @@ engine::Scene* GameScene::scene() {
 }
 
 GameScene* GameScene::create() { return engine::createAutoreleased<GameScene>(); }
+
+engine::Scene* createGameScene() { return GameScene::scene(); }
 
 bool GameScene::init() {
     if (!Layer::init()) return false;
@@ -71,18 +64,16 @@ bool GameScene::init() {
         addChild(background, 0);
     }
 
-    gameState = GAME_STATE_SETUP;
-    loadGameData();
+    session_.loadGameData();
     setupGameUI();
     initJewels();
-    if (selectedMode == MODE_ARCADE) initCellBgsForArcade();
+    if (session_.mode.goal == LevelGoal::CellBackgrounds) initCellBgsForArcade();
     isBusy = false;
     hints = engine::RefArray::create();
-    warningElapsed = 0;
 
     CoreMultiplayer* services = CoreMultiplayer::sharedObject();
     services->increaseAchievement(ACH_26, 1.0f);
-    services->increaseAchievement(modeAchievement(selectedMode), 1.0f);
+    services->increaseAchievement(*session_.mode.newSceneAchievement, 1.0f);
 
     if (isMusicOn) {
         engine::SoundEngine::shared().stopBackgroundMusic(true);
@@ -98,3 +89,50 @@ GameScene::~GameScene() {
     CoreAdNetwork::sharedObject()->clearDelegateIf(this);
     stopListeningToCrossPromotion(this);
 }
+
+BoardCells GameScene::boardCells() const {
+    BoardCells cells{};
+    for (int row = 0; row < kBoardSize; ++row) {
+        for (int col = 0; col < kBoardSize; ++col) {
+            if (const Jewel* jewel = jewelAt({row, col})) cellAt(cells, {row, col}) = jewel->kind();
+        }
+    }
+    return cells;
+}
+
+Jewel* GameScene::jewelAt(Cell cell) const {
+    return board[static_cast<std::size_t>(cell.row)][static_cast<std::size_t>(cell.col)];
+}
+
+void GameScene::runAfter(double seconds, std::function<void()> then) {
+    runAction(engine::Sequence::create(
+        {engine::DelayTime::create(seconds), engine::CallFunc::create(std::move(then), this)}));
+}
+
+bool GameScene::areCellBgsCleared() const {
+    if (!hasCellBgs) return false;
+    for (const auto& row : cellBgs) {
+        for (const engine::Sprite* cell : row) {
+            if (cell != nullptr) return false;
+        }
+    }
+    return true;
+}
+
+void GameScene::update(float dt) { session_.onFrame(dt); }
+
+void GameScene::onBackKey() { session_.onBackKey(); }
+
+void GameScene::onPauseSelected() { session_.onPauseSelected(); }
+
+void GameScene::onInterstitialAdDisplayed(bool displayed) { session_.onInterstitialAdDisplayed(displayed); }
+
+void GameScene::onInterstitialAdClicked() { session_.onInterstitialAdClicked(); }
+
+void GameScene::onInterstitialAdClosed() { session_.onInterstitialAdClosed(); }
+
+void GameScene::showCrossInterstitialAd(bool shown) { session_.showCrossInterstitialAd(shown); }
+
+void GameScene::onCrossIntersitialAdSelected() { session_.onCrossIntersitialAdSelected(); }
+
+void GameScene::onCrossAdCloseSelected() { session_.onCrossAdCloseSelected(); }

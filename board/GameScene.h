@@ -1,50 +1,48 @@
 #pragma once
-// The game scene's layer: the board, its chain of call-backs and the rules of play. One GameScene is
-// made for every level; its state is the table of fields below, shared by the board engine (board/)
-// and the session rules (session/). The operations are spread over files by concern:
-//   board/GameScene.cpp        creation, destruction, the listeners' registration
+// The game scene's layer: the board and its chain of call-backs. One GameScene is made for every
+// level; its fields below are the state of the board, and it owns the level's GameSession
+// (session/GameSession.h), the rules of play, which it tells what happens through the session's
+// hooks. Where the engine calls the scene for the rules (the per-frame update, the back key, the pause
+// button, the advertisements' reports), the scene hands the call to the session. The operations are
+// spread over files by concern:
+//   board/GameScene.cpp        creation, destruction, the listeners' registration, the calls handed
+//                              to the session
 //   board/GameSceneUI.cpp      setupGameUI
 //   board/BoardSetup.cpp       initJewels, isValidJewelType, onInitJewelsActionCompleted, Arcade cells
 //   board/TouchInput.cpp       touches, selection and swapping
-//   board/MatchDetection.cpp   lines through a jewel, special pairs, the cascade scan
+//   board/MatchDetection.cpp   lines through a jewel, special pairs (questions only)
 //   board/MatchResolution.cpp  processingForNormalMatched: lines into points and special jewels
 //   board/CombinedEffects.cpp  processingForSpecialMatched: the combined effects of special pairs
 //   board/Destruction.cpp      destroyJewel, destroyNormalJewel, blasts, transient sprites
-//   board/Gravity.cpp          falls, refill, cascades and the settle
+//   board/Gravity.cpp          falls, refill, the cascade scan and the settle
 //   board/MoveSearch.cpp       possible moves, hints and the shuffle
+//   board/SupportItemEffects.cpp  what the support items do to jewels, asked by the session
 //   board/GameSceneScript.cpp  the state dump and the script driver's board commands
-//   session/ModeRules.cpp      level set-up, score display, clocks, level-up and the end of a settle
-//   session/SupportItems.cpp   the four support items
-//   session/PauseAndGameOver.cpp pause, leaving, game over
-//   session/AdBreaks.cpp       interstitials and what follows them
 
 #include <array>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "app/Globals.h"
 #include "app/ScriptableScene.h"
 #include "board/Jewel.h"
-#include "board/JewelTypes.h"
 #include "board/SwapInfo.h"
+#include "board/model/BoardConstants.h"
+#include "board/model/JewelTypes.h"
 #include "engine/base/RefArray.h"
 #include "engine/base/RefPtr.h"
 #include "engine/scene/Layer.h"
 #include "platform/CoreAdNetworkDelegate.h"
 #include "promotion/CrossPromotionDelegate.h"
+#include "session/GameSession.h"
+#include "session/PlayBoard.h"
 
 namespace engine {
-class LabelBMFont;
-class ProgressTimer;
 class Scene;
 class Sprite;
 }  // namespace engine
-
-// The values of `gameState`.
-inline constexpr int GAME_STATE_SETUP = 0;
-inline constexpr int GAME_STATE_PLAYING = 1;
-inline constexpr int GAME_STATE_PAUSED = 2;
-inline constexpr int GAME_STATE_ENDED = 3;
 
 template <class T>
 using BoardGrid = std::array<std::array<T*, kBoardSize>, kBoardSize>;
@@ -52,7 +50,8 @@ using BoardGrid = std::array<std::array<T*, kBoardSize>, kBoardSize>;
 class GameScene final : public engine::Layer,
                         public CoreAdNetworkDelegate,
                         public CrossPromotionDelegate,
-                        public ScriptableScene {
+                        public ScriptableScene,
+                        private PlayBoard {
 public:
     static engine::Scene* scene();
     static GameScene* create();
@@ -86,7 +85,6 @@ public:
     [[nodiscard]] bool checkMatchByJewel(Jewel* jewel) const;
     [[nodiscard]] bool checkSpecialMatches(const Jewel* a, const Jewel* b) const;
     [[nodiscard]] bool checkMatches(Jewel* a, Jewel* b) const;
-    bool checkMatchesOnBoard();
 
     // --- resolution (board/MatchResolution.cpp, board/CombinedEffects.cpp) ---
     void processingForNormalMatched(Jewel* pivot);
@@ -101,6 +99,9 @@ public:
     [[nodiscard]] bool isOnBoard(const Jewel* jewel) const;
 
     // --- gravity, refill, cascades (board/Gravity.cpp) ---
+    // One cascade step: resolves every line met, row by row from the bottom, on the board as each
+    // resolution leaves it, and counts the step once; true when it found any.
+    bool checkMatchesOnBoard();
     void fixJewelsBoard();
     float shiftJewelsBoard();
     void shiftJewel(Jewel* jewel, int rows);
@@ -114,56 +115,40 @@ public:
     [[nodiscard]] engine::RefArray* getPossibleSwap(Jewel* jewel) const;
     [[nodiscard]] bool isContainsSwapInfo(engine::RefArray* list, SwapInfo* info) const;
     [[nodiscard]] engine::RefArray* findPossibleMatches() const;
-    void showHints();
-    void removeHints();
+    void showHints() override;
+    void removeHints() override;
     void shuffleJewelsBoard();
     void startShuffleBoard();
     void swap(Jewel* a, Jewel* b);
     void onShuffleBoardCompleted();
 
-    // --- modes, score, levels, time (session/ModeRules.cpp) ---
-    void loadGameData();
-    void saveGameProgressData(int reason);
+    // --- the calls the engine makes for the rules of play, handed to the session (board/GameScene.cpp) ---
     void update(float dt) override;
-    void updateScoreText(int value);
-    void updateProgressBar();
-    [[nodiscard]] bool isLevelCompleted() const;
-    // The end-of-settle rules; true when they ended the chain here (level complete, game over, shuffle).
-    bool runEndOfSettleRules();
-    void levelCompleted();
-    void onLevelUpActionCompleted();
-    void onTapToContinue();
-    void toNextLevel();
-
-    // --- support items (session/SupportItems.cpp) ---
-    void countSpecialItems(JEWEL_TYPE first, JEWEL_TYPE second);
-    float checkActiveSpecialItems();
-    void animateActiveItem(engine::Vec2 point);
-    void addDotWhenActiveItem(engine::Vec2 from, engine::Vec2 to, float duration);
-    void activateTransformItem();
-    void transformToSpecial(Jewel* jewel);
-    void removeJewelsBySupportItem();
-
-    // --- game over, pause, leaving (session/PauseAndGameOver.cpp) ---
-    void gameOver();
-    void onPauseSelected();
-    void onPauseMenuResumeSelected();
-    void onPauseMenuExitSelected();
-    void onMenuOKSelected();
-    void onMenuCancelSelected();
-    void onGameOverExitSelected();
-    void onLeaderboardSelected();
-    void backToMenu();
     void onBackKey() override;
-
-    // --- advertisements (session/AdBreaks.cpp) ---
+    void onPauseSelected();
     void onInterstitialAdDisplayed(bool displayed) override;
     void onInterstitialAdClicked() override;
     void onInterstitialAdClosed() override;
     void showCrossInterstitialAd(bool shown) override;
     void onCrossIntersitialAdSelected() override;
     void onCrossAdCloseSelected() override;
-    void postProcessAdNetwork();
+
+    // The level's rules of play. The board changes them only through the session's hooks.
+    [[nodiscard]] GameSession& session() { return session_; }
+    [[nodiscard]] const GameSession& session() const { return session_; }
+
+    // --- what the session asks of the board (PlayBoard) ---
+    [[nodiscard]] engine::Layer& uiLayer() override { return *boardLayer; }
+    [[nodiscard]] engine::Layer& sceneLayer() override { return *this; }
+    void runAfter(double seconds, std::function<void()> then) override;
+    [[nodiscard]] bool isBoardBusy() const override { return isBusy; }
+    [[nodiscard]] bool hasPossibleMove() const override { return !checkNoMoreMatch(); }
+    [[nodiscard]] bool areCellBgsCleared() const override;
+    [[nodiscard]] std::vector<Cell> pickJewels(int count, JewelPick pick) override;
+    void transformJewel(Cell cell) override;
+    void removeJewel(Cell cell, int points) override;
+    // The end of a transformed jewel's blinking: a thunder or bomb of its colour takes its place.
+    void transformToSpecial(Jewel* jewel);
 
     // --- launcher (board/GameSceneScript.cpp) ---
     [[nodiscard]] const char* sceneName() const override { return "GameScene"; }
@@ -177,63 +162,70 @@ public:
 
     [[nodiscard]] const char* typeName() const override { return "GameScene"; }
 
-    // The scene's state, in the order of the design; every field starts zero or null. The grids and
+    // The board's state, in the order of the design; every field starts zero or null. The grids and
     // pointers do not own: the nodes are children of the layers.
-    int afterAdAction = 0;
     engine::Layer* boardLayer = nullptr;
-    engine::Layer* popupLayer = nullptr;
-    engine::Layer* pausePopup = nullptr;
-    engine::Layer* confirmPopup = nullptr;
-    engine::ProgressTimer* progressBar = nullptr;
-    engine::Sprite* progressMarker = nullptr;
     BoardGrid<Jewel> board{};
     BoardGrid<engine::Sprite> cellBgs{};
     bool hasCellBgs = false;  // Arcade only: cellBgs was created
-    int numColors = 0;
-    int gameState = 0;
     Jewel* selectedJewel = nullptr;
     Jewel* targetJewel = nullptr;
     engine::Sprite* selectedSquare = nullptr;
     bool isBusy = false;
     engine::Vec2 touchBeganLocation;
-    int level = 0;
-    int score = 0;
-    int displayedScore = 0;
-    int targetScore = 0;
-    int levelScore = 0;
-    int timeAttackDrainRate = 0;
-    float timeAttackElapsed = 0;
-    int arcadeTotalTime = 0;
-    float arcadeTimeLeft = 0;
-    float warningElapsed = 0;
     int comboCount = 0;
     int moveScore = 0;
-    engine::LabelBMFont* levelLabel = nullptr;
-    engine::LabelBMFont* scoreLabel = nullptr;
-    bool isLevelUp = false;
-    bool isLevelUpAnimDone = false;
-    int doubleScoreCharge = 0;
-    int hintCharge = 0;
-    int transformCharge = 0;
-    int removeColorCharge = 0;
-    engine::Sprite* doubleScoreIcon = nullptr;
-    engine::Sprite* doubleScoreActiveIcon = nullptr;
-    engine::Sprite* hintIcon = nullptr;
-    engine::Sprite* hintActiveIcon = nullptr;
-    engine::Sprite* transformIcon = nullptr;
-    engine::Sprite* transformActiveIcon = nullptr;
-    engine::Sprite* removeColorIcon = nullptr;
-    engine::Sprite* removeColorActiveIcon = nullptr;
-    bool isDoubleScore = false;
-    float doubleScoreTime = 0;
-    engine::LabelBMFont* doubleScoreLabel = nullptr;
-    bool isHintActive = false;
-    float hintTime = 0;
     engine::RefPtr<engine::RefArray> hints;
-    bool isExitConfirmShown = false;
 
     GameScene() = default;
 
 private:
     ~GameScene() override;
+
+    // A cell a blast or a combined effect reaches: when it lies on the board and holds a jewel, the jewel
+    // is worth 40 and is destroyed with its own blast.
+    void destroyCell(int row, int col);
+    // An effect sprite on the board at z 3: `firstFrame`, then the frames <prefix>first.png to
+    // <prefix>last.png, once, then it goes.
+    void runEffect(const char* firstFrame, engine::Vec2 position, float rotation, const std::string& prefix,
+                   int first, int last, float frameTime);
+    // processingForNormalMatched's steps. A line crossed at one of its members after the first: that
+    // member (the corner) and its line across; no corner when no member's line across matches.
+    struct Crossing {
+        Jewel* corner = nullptr;
+        engine::RefPtr<engine::RefArray> line;
+    };
+    [[nodiscard]] Crossing crossingOf(const engine::RefArray& line, Axis across) const;
+    // A bomb at the corner; the row's line, then the column's line destroyed (40 each); the bomb placed.
+    void resolveCrossing(const Jewel& corner, const engine::RefArray& rowLine,
+                         const engine::RefArray& colLine);
+    // A straight line of three, four (a thunder `acrossLine`) or five and more (the multicolour jewel).
+    void resolveStraightLine(const Jewel& pivot, const engine::RefArray& line, JEWEL_SPECIAL_TYPE acrossLine);
+    // Every member of the line, in list order, with `tag`; a member already gone is passed over.
+    void destroyLine(const engine::RefArray& line, int tag);
+    // A new special jewel into its cell, made before its line went so that no blast could reach it.
+    void placeSpecial(Jewel* jewel);
+    // destroyNormalJewel's steps: the Arcade cell under the jewel loses a layer; the floating label.
+    void wearCellBackground(Cell cell, engine::Vec2 position);
+    void addScoreLabel(int points, JEWEL_TYPE colour, engine::Vec2 position);
+    // destroyJewel's blasts, by the destroyed jewel's kind.
+    void blastThunder(const Jewel& thunder);
+    void blastBomb(const Jewel& bomb);
+    void blastColour();
+
+    // The settle's judgement of the move: the combo achievements and the praise picture.
+    void judgeMove();
+
+    // The board as the board model sees it, and the jewel in a cell (null for an empty one).
+    [[nodiscard]] BoardCells boardCells() const;
+    [[nodiscard]] Jewel* jewelAt(Cell cell) const;
+    [[nodiscard]] engine::RefArray* lineOf(Jewel* jewel, Axis axis) const;
+
+    // setupGameUI's own steps, between which the session adds its part.
+    void addBoardLayer();
+    void addTopBar();
+    void addPauseButton();
+    void addSelectionFrame();
+
+    GameSession session_{*this, gameModeFor(selectedMode)};
 };

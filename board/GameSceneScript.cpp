@@ -1,4 +1,5 @@
-// The game scene's side of the desktop launcher: the `game` part of the state dump, where a board cell
+// The game scene's side of the desktop launcher: the board's part of the dump's `game` (the session
+// adds the rules' own fields, session/GameSessionDump.cpp), where a board cell
 // is on screen (`tap-cell`, `swap`), `set-board`, which deals a written board in place of the jewels
 // at rest, and the built-in player of `autoplay`.
 
@@ -7,8 +8,8 @@
 #include <utility>
 
 #include "board/Autoplayer.h"
-#include "board/BoardText.h"
 #include "board/GameScene.h"
+#include "board/model/BoardText.h"
 #include "engine/core/Director.h"
 #include "engine/render/Sprite.h"
 
@@ -16,37 +17,18 @@ namespace {
 
 constexpr int kAutoplayTouch = 7;
 
-using Cell = std::pair<int, int>;  // row, column
-
-bool areNeighbours(Cell a, Cell b) {
-    const int rows = a.first > b.first ? a.first - b.first : b.first - a.first;
-    const int cols = a.second > b.second ? a.second - b.second : b.second - a.second;
-    return rows + cols == 1;
-}
-
 // The built-in player taps one cell a frame, chosen from the selection as it is, so that a selection
 // left by a script's own taps never swaps the wrong pair (a tap next to the selection swaps with it).
 Cell autoplayTap(const BoardSwap& plan, const Jewel* selected) {
     const Cell first{plan.row1, plan.col1};
     const Cell second{plan.row2, plan.col2};
     if (selected == nullptr) return first;
-    const Cell current{selected->row, selected->col};
+    const Cell current = selected->cell();
     if (current == first) return second;
     if (current == second || !areNeighbours(current, first)) return first;
     if (!areNeighbours(current, second)) return second;
     // Next to both: move the selection two cells away first.
-    return {current.first >= 2 ? current.first - 2 : current.first + 2, current.second};
-}
-
-BoardCells cellsOf(const BoardGrid<Jewel>& board) {
-    BoardCells cells{};
-    for (std::size_t row = 0; row < cells.size(); ++row) {
-        for (std::size_t col = 0; col < cells[row].size(); ++col) {
-            if (const Jewel* jewel = board[row][col])
-                cells[row][col] = BoardCell{false, jewel->type, jewel->special};
-        }
-    }
-    return cells;
+    return {current.row >= 2 ? current.row - 2 : current.row + 2, current.col};
 }
 
 nlohmann::json cellBgRows(const BoardGrid<engine::Sprite>& cellBgs) {
@@ -63,44 +45,17 @@ nlohmann::json cellBgRows(const BoardGrid<engine::Sprite>& cellBgs) {
 
 void GameScene::addToStateDump(nlohmann::json& dump) const {
     nlohmann::json game = {
-        {"level", level},
-        {"score", score},
-        {"displayedScore", displayedScore},
-        {"levelScore", levelScore},
-        {"targetScore", targetScore},
-        {"gameState", gameState},
         {"isBusy", isBusy},
-        {"numColors", numColors},
         {"comboCount", comboCount},
         {"moveScore", moveScore},
-        {"board", printBoardRows(cellsOf(board))},
+        {"board", printBoardRows(boardCells())},
         {"selected", selectedJewel != nullptr
                          ? nlohmann::json::array({selectedJewel->row, selectedJewel->col})
                          : nlohmann::json(nullptr)},
-        {"arcadeTimeLeft", arcadeTimeLeft},
-        {"arcadeTotalTime", arcadeTotalTime},
-        {"timeAttackDrainRate", timeAttackDrainRate},
-        {"charges",
-         {{"doubleScore", doubleScoreCharge},
-          {"hint", hintCharge},
-          {"transform", transformCharge},
-          {"removeColor", removeColorCharge}}},
-        {"isDoubleScore", isDoubleScore},
-        {"isHintActive", isHintActive},
         {"hints", hints ? hints->size() : 0},
-        {"isLevelUp", isLevelUp},
-        {"isLevelUpAnimDone", isLevelUpAnimDone},
-        {"afterAdAction", afterAdAction},
-        {"popup", nullptr},
     };
     if (hasCellBgs) game["cellBgs"] = cellBgRows(cellBgs);
-    if (isExitConfirmShown) {
-        game["popup"] = "confirm";
-    } else if (pausePopup != nullptr && pausePopup->isVisible()) {
-        game["popup"] = "pause";
-    } else if (popupLayer != nullptr && popupLayer->isVisible() && gameState == GAME_STATE_ENDED) {
-        game["popup"] = "gameover";
-    }
+    session_.addToStateDump(game);
     dump["game"] = std::move(game);
 }
 
@@ -114,7 +69,7 @@ std::optional<engine::Vec2> GameScene::boardCellCentre(int row, int column) cons
 std::optional<std::string> GameScene::setBoard(const std::vector<std::string>& rowsBottomFirst) {
     const ParsedBoard parsed = parseBoardRows(rowsBottomFirst);
     if (!parsed.cells) return parsed.error;
-    if (boardLayer == nullptr || gameState == GAME_STATE_SETUP)
+    if (boardLayer == nullptr || session_.gameState == GAME_STATE_SETUP)
         return std::string("the board is still being dealt");
     if (isBusy) return std::string("the board is busy with a move");
 
@@ -141,18 +96,18 @@ std::optional<std::string> GameScene::setBoard(const std::vector<std::string>& r
             Jewel* jewel = Jewel::initJewel(cell.type, cell.special, row, col);
             if (jewel == nullptr) continue;
             board[static_cast<std::size_t>(row)][static_cast<std::size_t>(col)] = jewel;
-            boardLayer->addChild(jewel, 2);
+            boardLayer->addChild(jewel, zJewel);
         }
     }
     return std::nullopt;
 }
 
 bool GameScene::autoplayFrame() {
-    if (gameState != GAME_STATE_PLAYING || isBusy) return true;
-    const std::optional<BoardSwap> plan = findLineMakingSwap(cellsOf(board));
+    if (!session_.mayTouchBoard() || isBusy) return true;
+    const std::optional<BoardSwap> plan = findLineMakingSwap(boardCells());
     if (!plan) return true;
-    const auto [row, col] = autoplayTap(*plan, selectedJewel);
-    const std::optional<engine::Vec2> point = boardCellCentre(row, col);
+    const Cell tap = autoplayTap(*plan, selectedJewel);
+    const std::optional<engine::Vec2> point = boardCellCentre(tap.row, tap.col);
     if (!point) return true;
     engine::Director& director = engine::Director::shared();
     director.queueTouch(engine::TouchPhase::Began, kAutoplayTouch, *point);

@@ -4,7 +4,8 @@
 // support items get their turn, and the board goes back to the player.
 //
 // Each link schedules the next as a delay and a call-back on the scene, the delay matching the
-// animations it has just started.
+// animations it has just started. The scan of a cascade step (checkMatchesOnBoard) resolves every line
+// it meets and counts the step once.
 
 #include <algorithm>
 #include <cstdlib>
@@ -17,18 +18,6 @@
 #include "platform/NativeUtils.h"
 
 namespace {
-
-constexpr float kBounce = 8;
-constexpr double kBounceTime = 0.05;
-constexpr double kFallPerRow = 0.06;
-constexpr double kFallBase = 0.15;
-constexpr int kDropStartY = 1136;  // 950 above row 0
-constexpr double kDropTime = 0.25;
-constexpr double kDropPerRow = 0.01;
-constexpr double kDropArrival = kDropTime + 2 * kBounceTime;  // the bounce included
-constexpr double kCascadeDelay = 0.2;
-constexpr int zJewel = 2;
-constexpr int zPraise = 4;
 
 // The praise a move earns, by its cascade steps or its points; null for none.
 const char* praisePicture(int comboCount, int moveScore) {
@@ -71,7 +60,7 @@ float GameScene::shiftJewelsBoard() {
         }
         largestGap = std::max(largestGap, gap);
     }
-    return static_cast<float>(largestGap * kFallPerRow + kFallBase);
+    return static_cast<float>(largestGap * kFallPerRow + kFallsOver);
 }
 
 void GameScene::shiftJewel(Jewel* jewel, int rows) {
@@ -80,7 +69,7 @@ void GameScene::shiftJewel(Jewel* jewel, int rows) {
     jewel->row -= rows;
     board[static_cast<std::size_t>(jewel->row)][static_cast<std::size_t>(jewel->col)] = jewel;
     jewel->calcPosition();
-    jewel->runAction(landingMoves(rows * kFallPerRow + kBounceTime, *jewel));
+    jewel->runAction(landingMoves(rows * kFallPerRow + kFallTime, *jewel));
 }
 
 float GameScene::fillJewelsBoard() {
@@ -89,17 +78,34 @@ float GameScene::fillJewelsBoard() {
         for (int col = 0; col < kBoardSize; ++col) {
             Jewel*& cell = board[static_cast<std::size_t>(row)][static_cast<std::size_t>(col)];
             if (cell != nullptr) continue;
-            const auto colour = static_cast<JEWEL_TYPE>(lrand48() % numColors);
+            const auto colour = static_cast<JEWEL_TYPE>(lrand48() % session_.numColors);
             Jewel* jewel = Jewel::initJewel(colour, SPECIAL_NONE, row, col);
             if (jewel == nullptr) continue;
             cell = jewel;
             boardLayer->addChild(jewel, zJewel);
             jewel->setPosition(jewel->x, static_cast<float>(row * kCellSize + kDropStartY));
-            jewel->runAction(landingMoves(kDropTime + row * kDropPerRow, *jewel));
-            longest = std::max(longest, kDropArrival + row * kDropPerRow);
+            jewel->runAction(landingMoves(kRefillFallTime + row * kRefillRowDelay, *jewel));
+            longest = std::max(longest, kRefillArrival + row * kRefillRowDelay);
         }
     }
     return static_cast<float>(longest);
+}
+
+bool GameScene::checkMatchesOnBoard() {
+    bool found = false;
+    for (int row = 0; row < kBoardSize; ++row) {
+        for (int col = 0; col < kBoardSize; ++col) {
+            // Read afresh: resolving an earlier line empties cells and may place a new special jewel.
+            const engine::RefPtr<Jewel> jewel(jewelAt({row, col}));
+            if (!jewel || !checkMatchByJewel(jewel.get())) continue;
+            if (!found) {
+                ++comboCount;
+                found = true;
+            }
+            processingForNormalMatched(jewel.get());
+        }
+    }
+    return found;
 }
 
 void GameScene::checkBoardAfterFillCompleted() {
@@ -109,7 +115,29 @@ void GameScene::checkBoardAfterFillCompleted() {
         return;
     }
 
-    // The board has settled: judge the move.
+    // The board has settled: the move is judged, then the session says what comes next.
+    judgeMove();
+    comboCount = 0;
+    moveScore = 0;
+
+    const SettleAnswer next = session_.onBoardSettled();
+    switch (next.step) {
+        case SettleStep::Continue:
+            runAfter(next.wait, [this] { onProcessingCompleted(); });
+            break;
+        case SettleStep::Refill:
+            runAfter(next.wait, [this] { fixJewelsBoard(); });
+            break;
+        case SettleStep::Shuffle:
+            shuffleJewelsBoard();
+            break;
+        case SettleStep::LevelUp:
+        case SettleStep::GameOver:
+            break;  // the board stays busy: the game has moved on
+    }
+}
+
+void GameScene::judgeMove() {
     CoreMultiplayer* services = CoreMultiplayer::sharedObject();
     if (moveScore >= 3000) {
         services->unlockAchievement(ACH_11);
@@ -127,7 +155,7 @@ void GameScene::checkBoardAfterFillCompleted() {
     if (const char* picture = praisePicture(comboCount, moveScore)) {
         if (engine::Sprite* praise = engine::Sprite::createWithSpriteFrameName(picture)) {
             praise->setPosition(320, 470);
-            boardLayer->addChild(praise, zPraise);
+            boardLayer->addChild(praise, zNotice);
             praise->runAction(
                 engine::Sequence::create({engine::DelayTime::create(0.1), engine::ScaleTo::create(0.15, 1.2f),
                                           engine::MoveBy::create(0.5, {0, 30}), engine::FadeOut::create(0.3),
@@ -135,26 +163,6 @@ void GameScene::checkBoardAfterFillCompleted() {
         }
         if (isSoundOn) NativeUtils::playEffect("combo");
     }
-
-    comboCount = 0;
-    moveScore = 0;
-
-    // A completed level, a game over or a shuffle ends the chain here: the shuffle hands the board back
-    // itself, and the support items wait for the next settle rather than race it.
-    if (gameState != GAME_STATE_ENDED && runEndOfSettleRules()) return;
-
-    const bool removalDue = removeColorCharge > 1;
-    const float itemTime = checkActiveSpecialItems();
-    if (itemTime > 0 && isSoundOn) NativeUtils::playEffect("active_item2");
-    if (removalDue) {
-        runAction(engine::Sequence::create({engine::DelayTime::create(itemTime),
-                                            engine::CallFunc::create(this, &GameScene::fixJewelsBoard)}));
-    } else {
-        runAction(
-            engine::Sequence::create({engine::DelayTime::create(itemTime),
-                                      engine::CallFunc::create(this, &GameScene::onProcessingCompleted)}));
-    }
-    if (isHintActive) showHints();
 }
 
 void GameScene::onProcessingCompleted() { isBusy = false; }

@@ -1,7 +1,8 @@
 #pragma once
 // A jewel on the board: a sprite with its cell, its resting position and what it is.
 
-#include "board/JewelTypes.h"
+#include "board/model/BoardModel.h"
+#include "board/model/JewelTypes.h"
 #include "engine/render/Sprite.h"
 #include "engine/scene/Touch.h"
 
@@ -17,6 +18,10 @@ public:
     [[nodiscard]] bool containsTouch(const engine::Touch& touch) const;
     // x and y from row and col; the sprite stays where it is.
     void calcPosition();
+
+    // The cell the jewel belongs to, and what it is as the board model sees it.
+    [[nodiscard]] Cell cell() const { return {row, col}; }
+    [[nodiscard]] BoardCell kind() const { return {false, type, special}; }
 
     [[nodiscard]] const char* typeName() const override { return "Jewel"; }
 

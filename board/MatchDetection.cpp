@@ -1,48 +1,29 @@
-// Lines of one colour through a jewel, special pairs, and the board scan of a cascade step. The lists
-// put the jewel first, then its side towards column (row) 0, nearest first, then the other side: the
-// resolution of matches reads the order.
+// Questions about lines, asked of the board model (board/model/BoardModel.h) on the board as it is
+// now: the lines of one colour through a jewel and whether it stands in one, and whether a swapped pair
+// is a special combination. Nothing here changes the board; the cascade scan that resolves the lines it
+// finds belongs to the cascade step (board/Gravity.cpp).
+//
+// The lists put the jewel first, then its side towards column (row) 0, nearest first, then the other
+// side: the resolution of matches reads the order.
 
 #include "board/GameScene.h"
-#include "engine/base/RefPtr.h"
 
-namespace {
+engine::RefArray* GameScene::getSameNeighboursOnRow(Jewel* jewel) const { return lineOf(jewel, Axis::Row); }
 
-constexpr int kLine = 3;
-
-// Appends the like neighbours met walking from the jewel's cell by (dRow, dCol); a gap, another colour
-// or a multicolour jewel ends the walk.
-void appendRun(const BoardGrid<Jewel>& board, const Jewel& start, int dRow, int dCol,
-               engine::RefArray& list) {
-    for (int r = start.row + dRow, c = start.col + dCol; r >= 0 && r < kBoardSize && c >= 0 && c < kBoardSize;
-         r += dRow, c += dCol) {
-        Jewel* jewel = board[static_cast<std::size_t>(r)][static_cast<std::size_t>(c)];
-        if (jewel == nullptr || jewel->type != start.type || jewel->special == SPECIAL_COLOR) break;
-        list.add(jewel);
-    }
+engine::RefArray* GameScene::getSameNeighboursOnCol(Jewel* jewel) const {
+    return lineOf(jewel, Axis::Column);
 }
 
-engine::RefArray* lineThrough(const BoardGrid<Jewel>& board, Jewel* jewel, int dRow, int dCol) {
+engine::RefArray* GameScene::lineOf(Jewel* jewel, Axis axis) const {
     engine::RefArray* list = engine::RefArray::create();
     list->add(jewel);
-    appendRun(board, *jewel, -dRow, -dCol, *list);
-    appendRun(board, *jewel, dRow, dCol, *list);
+    const LineCells line = lineThrough(boardCells(), jewel->cell(), jewel->kind(), axis);
+    for (std::size_t i = 1; i < line.size(); ++i) list->add(jewelAt(line[i]));
     return list;
 }
 
-}  // namespace
-
-engine::RefArray* GameScene::getSameNeighboursOnRow(Jewel* jewel) const {
-    return lineThrough(board, jewel, 0, 1);
-}
-
-engine::RefArray* GameScene::getSameNeighboursOnCol(Jewel* jewel) const {
-    return lineThrough(board, jewel, 1, 0);
-}
-
 bool GameScene::checkMatchByJewel(Jewel* jewel) const {
-    const engine::RefArray* row = getSameNeighboursOnRow(jewel);
-    const engine::RefArray* col = getSameNeighboursOnCol(jewel);
-    return row->size() >= kLine || col->size() >= kLine;
+    return standsInLine(boardCells(), jewel->cell(), jewel->kind());
 }
 
 bool GameScene::checkSpecialMatches(const Jewel* a, const Jewel* b) const {
@@ -52,22 +33,4 @@ bool GameScene::checkSpecialMatches(const Jewel* a, const Jewel* b) const {
 
 bool GameScene::checkMatches(Jewel* a, Jewel* b) const {
     return checkSpecialMatches(a, b) || checkMatchByJewel(a) || checkMatchByJewel(b);
-}
-
-bool GameScene::checkMatchesOnBoard() {
-    bool found = false;
-    for (int row = 0; row < kBoardSize; ++row) {
-        for (int col = 0; col < kBoardSize; ++col) {
-            // Read afresh: resolving an earlier line empties cells and may place a new special jewel.
-            const engine::RefPtr<Jewel> jewel(
-                board[static_cast<std::size_t>(row)][static_cast<std::size_t>(col)]);
-            if (!jewel || !checkMatchByJewel(jewel.get())) continue;
-            if (!found) {
-                ++comboCount;
-                found = true;
-            }
-            processingForNormalMatched(jewel.get());
-        }
-    }
-    return found;
 }

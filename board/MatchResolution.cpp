@@ -6,6 +6,7 @@
 // has been destroyed, so no blast of the line can reach it; the cell is empty by then, since the pivot
 // (or the corner) was destroyed with the line.
 
+#include <utility>
 #include <vector>
 
 #include "app/Globals.h"
@@ -14,11 +15,6 @@
 #include "platform/NativeUtils.h"
 
 namespace {
-
-constexpr int kPlainTag = 30;
-constexpr int kSpecialTag = 40;
-constexpr int kLongLineTag = 50;
-constexpr int zJewel = 2;
 
 bool holdsSpecial(const engine::RefArray& line) {
     for (engine::Ref* object : line) {
@@ -35,84 +31,83 @@ void GameScene::processingForNormalMatched(Jewel* pivot) {
 
     const engine::RefPtr<engine::RefArray> rowLine(getSameNeighboursOnRow(pivot));
     const engine::RefPtr<engine::RefArray> colLine(getSameNeighboursOnCol(pivot));
-    const std::size_t rowCount = rowLine ? rowLine->size() : 0;
-    const std::size_t colCount = colLine ? colLine->size() : 0;
+    const bool rowMatches = rowLine->size() >= kMatchLength;
+    const bool colMatches = colLine->size() >= kMatchLength;
 
-    // Holds the line's jewels for the whole resolution: the board lets go of each as it is destroyed.
-    auto destroyLine = [this](const engine::RefArray& line, int tag) {
-        const std::vector<engine::RefPtr<Jewel>> members = [&line] {
-            std::vector<engine::RefPtr<Jewel>> held;
-            for (engine::Ref* object : line) held.emplace_back(dynamic_cast<Jewel*>(object));
-            return held;
-        }();
-        for (const engine::RefPtr<Jewel>& member : members) {
-            if (!member) continue;
-            member->setTag(tag);
-            destroyJewel(member.get());
-        }
-    };
-    auto place = [this](Jewel* jewel) {
-        if (jewel == nullptr) return;
-        board[static_cast<std::size_t>(jewel->row)][static_cast<std::size_t>(jewel->col)] = jewel;
-        boardLayer->addChild(jewel, zJewel);
-        if (isSoundOn) NativeUtils::playEffect("special_jewel_appear");
-    };
-    auto makeSpecial = [](JEWEL_TYPE type, JEWEL_SPECIAL_TYPE special, const Jewel* at) {
-        return engine::RefPtr<Jewel>(Jewel::initJewel(type, special, at->row, at->col));
-    };
-
-    if (rowCount >= 3 && colCount >= 3) {
-        const engine::RefPtr<Jewel> bomb = makeSpecial(pivot->type, SPECIAL_BOMB, pivot);
-        destroyLine(*rowLine, kSpecialTag);
-        destroyLine(*colLine, kSpecialTag);
-        place(bomb.get());
+    // Rule 1: a crossing at the pivot. Rules 2 and 3: a line crossed at another of its members, the
+    // corner. Whichever it is, the row's line goes first, then the column's.
+    if (rowMatches && colMatches) {
+        resolveCrossing(*pivot, *rowLine, *colLine);
         return;
     }
-
-    if (rowCount >= 3) {
-        for (std::size_t i = 1; i < rowCount; ++i) {
-            Jewel* member = rowLine->atAs<Jewel>(i);
-            if (member == nullptr) continue;
-            const engine::RefPtr<engine::RefArray> cornerLine(getSameNeighboursOnCol(member));
-            if (!cornerLine || cornerLine->size() < 3) continue;
-            const engine::RefPtr<Jewel> bomb = makeSpecial(member->type, SPECIAL_BOMB, member);
-            destroyLine(*rowLine, kSpecialTag);
-            destroyLine(*cornerLine, kSpecialTag);
-            place(bomb.get());
+    if (rowMatches) {
+        if (const Crossing crossing = crossingOf(*rowLine, Axis::Column); crossing.corner) {
+            resolveCrossing(*crossing.corner, *rowLine, *crossing.line);
+            return;
+        }
+    }
+    if (colMatches) {
+        if (const Crossing crossing = crossingOf(*colLine, Axis::Row); crossing.corner) {
+            resolveCrossing(*crossing.corner, *crossing.line, *colLine);
             return;
         }
     }
 
-    if (colCount >= 3) {
-        for (std::size_t i = 1; i < colCount; ++i) {
-            Jewel* member = colLine->atAs<Jewel>(i);
-            if (member == nullptr) continue;
-            const engine::RefPtr<engine::RefArray> cornerLine(getSameNeighboursOnRow(member));
-            if (!cornerLine || cornerLine->size() < 3) continue;
-            const engine::RefPtr<Jewel> bomb = makeSpecial(member->type, SPECIAL_BOMB, member);
-            destroyLine(*cornerLine, kSpecialTag);
-            destroyLine(*colLine, kSpecialTag);
-            place(bomb.get());
-            return;
-        }
-    }
+    // Rule 4: straight lines, the row's first. A line of four leaves a thunder that clears across it.
+    resolveStraightLine(*pivot, *rowLine, SPECIAL_THUNDER_COLUMN);
+    resolveStraightLine(*pivot, *colLine, SPECIAL_THUNDER_ROW);
+}
 
-    // A straight line: a line of four leaves a thunder that clears across it.
-    auto resolveStraight = [&](const engine::RefArray& line, std::size_t count,
-                               JEWEL_SPECIAL_TYPE acrossLine) {
-        if (count == 3) {
-            destroyLine(line, holdsSpecial(line) ? kSpecialTag : kPlainTag);
-            if (isSoundOn) NativeUtils::playEffect("match_3");
-        } else if (count == 4) {
-            const engine::RefPtr<Jewel> thunder = makeSpecial(pivot->type, acrossLine, pivot);
-            destroyLine(line, kSpecialTag);
-            place(thunder.get());
-        } else if (count >= 5) {
-            const engine::RefPtr<Jewel> multicolour = makeSpecial(JEWEL_MULTICOLOR, SPECIAL_COLOR, pivot);
-            destroyLine(line, kLongLineTag);
-            place(multicolour.get());
-        }
-    };
-    if (rowLine) resolveStraight(*rowLine, rowCount, SPECIAL_THUNDER_COLUMN);
-    if (colLine) resolveStraight(*colLine, colCount, SPECIAL_THUNDER_ROW);
+GameScene::Crossing GameScene::crossingOf(const engine::RefArray& line, Axis across) const {
+    for (std::size_t i = 1; i < line.size(); ++i) {
+        Jewel* member = line.atAs<Jewel>(i);
+        if (member == nullptr) continue;
+        engine::RefPtr<engine::RefArray> crossingLine(lineOf(member, across));
+        if (crossingLine->size() >= kMatchLength) return {member, std::move(crossingLine)};
+    }
+    return {};
+}
+
+void GameScene::resolveCrossing(const Jewel& corner, const engine::RefArray& rowLine,
+                                const engine::RefArray& colLine) {
+    const engine::RefPtr<Jewel> bomb(Jewel::initJewel(corner.type, SPECIAL_BOMB, corner.row, corner.col));
+    destroyLine(rowLine, kSpecialTag);
+    destroyLine(colLine, kSpecialTag);
+    placeSpecial(bomb.get());
+}
+
+void GameScene::resolveStraightLine(const Jewel& pivot, const engine::RefArray& line,
+                                    JEWEL_SPECIAL_TYPE acrossLine) {
+    const std::size_t count = line.size();
+    if (count == kMatchLength) {
+        destroyLine(line, holdsSpecial(line) ? kSpecialTag : kPlainLineTag);
+        if (isSoundOn) NativeUtils::playEffect("match_3");
+    } else if (count == kMatchLength + 1) {
+        const engine::RefPtr<Jewel> thunder(Jewel::initJewel(pivot.type, acrossLine, pivot.row, pivot.col));
+        destroyLine(line, kSpecialTag);
+        placeSpecial(thunder.get());
+    } else if (count > kMatchLength + 1) {
+        const engine::RefPtr<Jewel> multicolour(
+            Jewel::initJewel(JEWEL_MULTICOLOR, SPECIAL_COLOR, pivot.row, pivot.col));
+        destroyLine(line, kLongLineTag);
+        placeSpecial(multicolour.get());
+    }
+}
+
+void GameScene::destroyLine(const engine::RefArray& line, int tag) {
+    // Held for the whole line: the board lets go of each jewel as it is destroyed.
+    std::vector<engine::RefPtr<Jewel>> members;
+    for (engine::Ref* object : line) members.emplace_back(dynamic_cast<Jewel*>(object));
+    for (const engine::RefPtr<Jewel>& member : members) {
+        if (!member) continue;
+        member->setTag(tag);
+        destroyJewel(member.get());
+    }
+}
+
+void GameScene::placeSpecial(Jewel* jewel) {
+    if (jewel == nullptr) return;
+    board[static_cast<std::size_t>(jewel->row)][static_cast<std::size_t>(jewel->col)] = jewel;
+    boardLayer->addChild(jewel, zJewel);
+    if (isSoundOn) NativeUtils::playEffect("special_jewel_appear");
 }

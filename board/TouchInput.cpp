@@ -10,12 +10,7 @@
 
 namespace {
 
-constexpr float kSwapTime = 0.25f;
-constexpr double kSwapBackWait = 0.26;
-constexpr float kNormalMatchWait = 0.2f;
 constexpr int kDragDistance = 50;
-
-bool onBoard(int row, int col) { return row >= 0 && row < kBoardSize && col >= 0 && col < kBoardSize; }
 
 }  // namespace
 
@@ -23,12 +18,8 @@ void GameScene::onTouchesBegan(const std::vector<engine::Touch>& touches) {
     if (touches.empty()) return;
     const engine::Touch& touch = touches.front();
 
-    if (gameState == GAME_STATE_ENDED) {
-        // Only a completed level whose banner has finished moves on; a game over waits for its popup.
-        if (isLevelUp && isLevelUpAnimDone) onTapToContinue();
-        return;
-    }
-    if (isBusy || gameState != GAME_STATE_PLAYING) return;
+    // Outside play the session takes the touch (after a completed level, the tap to continue).
+    if (!session_.onTouchBegan() || isBusy) return;
 
     touchBeganLocation = touch.location;
 
@@ -55,7 +46,7 @@ void GameScene::onTouchesBegan(const std::vector<engine::Touch>& touches) {
 
 void GameScene::onTouchesMoved(const std::vector<engine::Touch>& touches) {
     if (touches.empty()) return;
-    if (selectedJewel == nullptr || isBusy || gameState != GAME_STATE_PLAYING) return;
+    if (selectedJewel == nullptr || isBusy || !session_.mayTouchBoard()) return;
 
     const engine::Vec2 at = touches.front().location;
     // Whole pixels, cut towards zero, before the sign is dropped: a drag of 50.7 pixels counts as 50.
@@ -71,8 +62,8 @@ void GameScene::onTouchesMoved(const std::vector<engine::Touch>& touches) {
     } else {
         row += at.y > touchBeganLocation.y ? 1 : -1;
     }
-    if (!onBoard(row, col)) return;
-    Jewel* target = board[static_cast<std::size_t>(row)][static_cast<std::size_t>(col)];
+    if (!isInsideBoard({row, col})) return;
+    Jewel* target = jewelAt({row, col});
     if (target == nullptr) return;
     targetJewel = target;
     startSwap();
@@ -81,9 +72,7 @@ void GameScene::onTouchesMoved(const std::vector<engine::Touch>& touches) {
 void GameScene::onTouchesEnded(const std::vector<engine::Touch>& touches) { (void)touches; }
 
 bool GameScene::isNeighbour(const Jewel* a, const Jewel* b) const {
-    if (a->row == b->row) return std::abs(a->col - b->col) == 1;
-    if (a->col == b->col) return std::abs(a->row - b->row) == 1;
-    return false;
+    return areNeighbours(a->cell(), b->cell());
 }
 
 void GameScene::showSelectedSquare(engine::Vec2 point) {
@@ -173,7 +162,7 @@ void GameScene::resolveStandingSwap(Jewel* first, Jewel* second) {
             colourB = second->type;
             processingForNormalMatched(second);
         }
-        countSpecialItems(colourA, colourB);
+        session_.onSwapLinedUp(colourA, colourB);
     }
     runAction(engine::Sequence::create(
         {engine::DelayTime::create(delay), engine::CallFunc::create(this, &GameScene::fixJewelsBoard)}));

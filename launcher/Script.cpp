@@ -5,7 +5,8 @@
 #include <functional>
 #include <map>
 
-#include "board/BoardText.h"
+#include "app/Modes.h"
+#include "board/model/BoardText.h"
 #include "launcher/TextParsing.h"
 
 namespace launcher {
@@ -173,6 +174,20 @@ const std::map<std::string, Handler>& handlers() {
                                 "' is not a number of seconds from 0 to 864000 (10 days)"};
              }
              return command::Autoplay{*s};
+         }},
+        {"start-game",
+         [](const Tokens& t) -> Parsed {
+             if (t.size() != 2) return usage("start-game", " classic|arcade|time-attack|endless");
+             static const std::map<std::string, int> modes = {
+                 {"classic", MODE_CLASSIC},
+                 {"arcade", MODE_ARCADE},
+                 {"time-attack", MODE_TIME_ATTACK},
+                 {"endless", MODE_ENDLESS},
+             };
+             const auto mode = modes.find(t[1]);
+             if (mode == modes.end())
+                 return Failure{"start-game: '" + t[1] + "' is not classic, arcade, time-attack or endless"};
+             return command::StartGame{mode->second};
          }},
         {"quit",
          [](const Tokens& t) -> Parsed {

@@ -61,12 +61,17 @@ struct Dump {
 struct Autoplay {
     double seconds;
 };
+// A new game scene of `mode` (MODE_CLASSIC .. MODE_ENDLESS) in place of the running scene.
+struct StartGame {
+    int mode;
+};
 struct Quit {};
 }  // namespace command
 
-using Command = std::variant<command::Wait, command::Frames, command::Tap, command::Drag, command::Touch,
-                             command::TapCell, command::Swap, command::Back, command::SetBoard, command::Set,
-                             command::Screenshot, command::Dump, command::Autoplay, command::Quit>;
+using Command =
+    std::variant<command::Wait, command::Frames, command::Tap, command::Drag, command::Touch,
+                 command::TapCell, command::Swap, command::Back, command::SetBoard, command::Set,
+                 command::Screenshot, command::Dump, command::Autoplay, command::StartGame, command::Quit>;
 
 struct ScriptLine {
     int line;  // 1-based line of the command in the script

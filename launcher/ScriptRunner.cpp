@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <nlohmann/json.hpp>
 
+#include "app/Globals.h"
+#include "app/Scenes.h"
 #include "app/ScriptableScene.h"
 #include "engine/base/Log.h"
 #include "engine/core/Director.h"
@@ -132,6 +134,16 @@ struct Runner {
         }
         if (!played && count > 0) notAvailable("autoplay", SCRIPT_NOT_AVAILABLE);
         return Flow::Continue;
+    }
+    Flow operator()(const command::StartGame& c) {
+        // As the menu starts a game: the mode is chosen first, then the scene is made for it.
+        selectedMode = c.mode;
+        if (engine::Scene* scene = createGameScene()) {
+            engine::Director::shared().replaceScene(scene);
+        } else {
+            notAvailable("start-game", "no game scene could be made");
+        }
+        return advance(1);
     }
     Flow operator()(const command::Quit&) { return Flow::Stop; }
 };

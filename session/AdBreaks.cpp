@@ -1,18 +1,18 @@
 // Interstitial advertisements between games and what follows them.
 // Not in play yet: no interstitial is shown, so these events change nothing.
 
-#include "board/GameScene.h"
+#include "session/GameSession.h"
 
-void GameScene::onInterstitialAdDisplayed(bool displayed) { (void)displayed; }
+void GameSession::onInterstitialAdDisplayed(bool displayed) { (void)displayed; }
 
-void GameScene::onInterstitialAdClicked() {}
+void GameSession::onInterstitialAdClicked() {}
 
-void GameScene::onInterstitialAdClosed() {}
+void GameSession::onInterstitialAdClosed() {}
 
-void GameScene::showCrossInterstitialAd(bool shown) { (void)shown; }
+void GameSession::showCrossInterstitialAd(bool shown) { (void)shown; }
 
-void GameScene::onCrossIntersitialAdSelected() {}
+void GameSession::onCrossIntersitialAdSelected() {}
 
-void GameScene::onCrossAdCloseSelected() {}
+void GameSession::onCrossAdCloseSelected() {}
 
-void GameScene::postProcessAdNetwork() {}
+void GameSession::postProcessAdNetwork() {}

@@ -1,20 +1,20 @@
-// The rules of the four modes: level set-up, the score display and progress bar, the clocks of Arcade
-// and Time Attack, level completion and the end of a settle.
-// Level set-up, saving the game, the score display and the progress bar are in play. Level-up, the clocks and
-// the end-of-settle rules are not yet: a level never completes and the settle always hands the board back to
-// the player.
+// The rules of the four modes, by the mode's row of the table: level set-up, the score label and the
+// progress bar, the clocks of Arcade and Time Attack, level completion and the end of a settle.
+// Level set-up, saving the game, the score label and the progress bar are in play (the shown score's
+// count is the session's per-frame hook, session/GameSession.cpp). Level-up, the clocks and the
+// end-of-settle rules are not yet: a level never completes and the settle always hands the board back
+// to the player.
 
 #include <array>
 #include <string>
 
-#include "app/Globals.h"
 #include "app/SavedGame.h"
-#include "board/GameScene.h"
 #include "engine/render/LabelBMFont.h"
 #include "engine/render/ProgressTimer.h"
 #include "engine/render/Sprite.h"
 #include "engine/services/Analytics.h"
 #include "engine/services/SettingsStore.h"
+#include "session/GameSession.h"
 
 namespace {
 
@@ -26,7 +26,6 @@ constexpr std::array<int, 40> kLevelTargets = {
     400000, 500000, 600000, 700000, 800000, 900000, 1000000, 1300000, 1500000, 2000000,
 };
 constexpr int kLateLevelTarget = 2000000;
-constexpr int kLastLevelWithSevenColours = 15;
 
 int levelTarget(int level) {
     if (level > static_cast<int>(kLevelTargets.size())) return kLateLevelTarget;
@@ -35,77 +34,51 @@ int levelTarget(int level) {
     return kLevelTargets[static_cast<std::size_t>(level - 1)];
 }
 
-const char* screenName(int mode) {
-    switch (mode) {
-        case MODE_CLASSIC:
-            return "Game play: Classic mode";
-        case MODE_ARCADE:
-            return "Game play: Arcade mode";
-        case MODE_TIME_ATTACK:
-            return "Game play: Time Attack mode";
-        case MODE_ENDLESS:
-            return "Game play: Endless mode";
-        default:
-            return nullptr;
-    }
-}
-
 }  // namespace
 
-void GameScene::loadGameData() {
-    const SavedGame saved = loadSavedGame(selectedMode, engine::SettingsStore::shared());
+void GameSession::loadGameData() {
+    const SavedGame saved = loadSavedGame(mode.mode, engine::SettingsStore::shared());
     level = saved.level;
     score = saved.score;
-    levelScore = (selectedMode == MODE_CLASSIC || selectedMode == MODE_TIME_ATTACK) ? saved.levelScore : 0;
+    // Only the modes that keep progress have any stored: the others start every level at 0.
+    levelScore = saved.levelScore;
 
-    if (const char* name = screenName(selectedMode)) {
-        engine::Analytics& analytics = engine::Analytics::shared();
-        analytics.logScreenView(name);
-        analytics.dispatch();
-    }
+    engine::Analytics& analytics = engine::Analytics::shared();
+    analytics.logScreenView(mode.screenName);
+    analytics.dispatch();
 
     displayedScore = score;
     targetScore = levelTarget(level);
 
-    if (selectedMode == MODE_TIME_ATTACK) {
+    if (mode.clock == ModeClock::Drain) {
         timeAttackDrainRate = 25 * level;
         targetScore *= 2;
         // A fresh level starts half full, at the table's target.
         if (levelScore == 0) levelScore = targetScore / 2;
     }
-    if (selectedMode == MODE_ARCADE) {
-        numColors = 7;
+    if (mode.clock == ModeClock::Countdown) {
         arcadeTotalTime = 210 - 10 * level;
         arcadeTimeLeft = static_cast<float>(arcadeTotalTime);
-    } else {
-        numColors = level <= kLastLevelWithSevenColours ? 7 : 8;
     }
+    numColors = coloursInPlay(mode, level);
 }
 
-void GameScene::saveGameProgressData(int reason) {
+void GameSession::saveGameProgressData(int reason) {
     SavedGame game{level, score, levelScore};
-    saveGameProgress(selectedMode, reason, game, engine::SettingsStore::shared());
+    saveGameProgress(mode.mode, reason, game, engine::SettingsStore::shared());
     level = game.level;
     score = game.score;
     levelScore = game.levelScore;
 }
 
-void GameScene::update(float dt) {
-    (void)dt;
-    // The shown score climbs 5 points a frame after a gain, in every state of the game.
-    constexpr int kScoreStep = 5;
-    displayedScore = displayedScore + kScoreStep < score ? displayedScore + kScoreStep : score;
-    updateScoreText(displayedScore);
-}
-
-void GameScene::updateScoreText(int value) {
+void GameSession::updateScoreText(int value) {
     if (scoreLabel != nullptr) scoreLabel->setString(std::to_string(value));
 }
 
-void GameScene::updateProgressBar() {
+void GameSession::updateProgressBar() {
     if (progressBar == nullptr) return;
     double percent = 0;
-    if (selectedMode == MODE_ARCADE) {
+    if (mode.clock == ModeClock::Countdown) {
         if (arcadeTotalTime > 0) percent = static_cast<double>(arcadeTimeLeft) / arcadeTotalTime * 100;
         if (percent < 0) percent = 0;
     } else if (targetScore > 0) {
@@ -118,14 +91,14 @@ void GameScene::updateProgressBar() {
     progressMarker->setVisible(shown > 2);
 }
 
-bool GameScene::isLevelCompleted() const { return false; }
+bool GameSession::isLevelCompleted() const { return false; }
 
-bool GameScene::runEndOfSettleRules() { return false; }
+std::optional<SettleStep> GameSession::runEndOfSettleRules() { return std::nullopt; }
 
-void GameScene::levelCompleted() {}
+void GameSession::levelCompleted() {}
 
-void GameScene::onLevelUpActionCompleted() { isLevelUpAnimDone = true; }
+void GameSession::onLevelUpActionCompleted() { isLevelUpAnimDone = true; }
 
-void GameScene::onTapToContinue() {}
+void GameSession::onTapToContinue() {}
 
-void GameScene::toNextLevel() {}
+void GameSession::toNextLevel() {}

@@ -1,24 +1,24 @@
 // Pausing, leaving a game and the game-over popup.
 // Not in play yet: there is no pause popup and no game over.
 
-#include "board/GameScene.h"
+#include "session/GameSession.h"
 
-void GameScene::gameOver() {}
+void GameSession::gameOver() {}
 
-void GameScene::onPauseSelected() {}
+void GameSession::onPauseSelected() {}
 
-void GameScene::onPauseMenuResumeSelected() {}
+void GameSession::onPauseMenuResumeSelected() {}
 
-void GameScene::onPauseMenuExitSelected() {}
+void GameSession::onPauseMenuExitSelected() {}
 
-void GameScene::onMenuOKSelected() {}
+void GameSession::onMenuOKSelected() {}
 
-void GameScene::onMenuCancelSelected() {}
+void GameSession::onMenuCancelSelected() {}
 
-void GameScene::onGameOverExitSelected() {}
+void GameSession::onGameOverExitSelected() {}
 
-void GameScene::onLeaderboardSelected() {}
+void GameSession::onLeaderboardSelected() {}
 
-void GameScene::backToMenu() {}
+void GameSession::backToMenu() {}
 
-void GameScene::onBackKey() {}
+void GameSession::onBackKey() {}

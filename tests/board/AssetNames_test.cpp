@@ -45,7 +45,7 @@ TEST_P(GameSceneAssetsTest, AMoveThatSetsOffEverythingFindsAllItsAssets) {
     tapCell(3, 1);
     stepUntilIdle();
 
-    EXPECT_GT(game->score, 1200) << "the chain reached the specials";
+    EXPECT_GT(game->session().score, 1200) << "the chain reached the specials";
     for (const std::string& line : engine::Log::recentLines()) {
         EXPECT_FALSE(mentionsMissingAsset(line)) << line;
     }

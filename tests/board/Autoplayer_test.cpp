@@ -6,7 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "app/Modes.h"
-#include "board/BoardText.h"
+#include "board/model/BoardText.h"
 #include "engine/core/Director.h"
 #include "tests/support/BoardFixture.h"
 #include "tests/support/BoardLayout.h"
@@ -66,7 +66,7 @@ TEST_F(AutoplayTest, PlaysMovesThatScoreAndLeavesTheBoardWhole) {
     autoplay(game, 20 * 60);
     stepUntilIdle();
 
-    EXPECT_GT(game->score, 0);
+    EXPECT_GT(game->session().score, 0);
     for (const auto& row : game->board) {
         for (const Jewel* jewel : row) EXPECT_NE(jewel, nullptr);
     }
@@ -87,7 +87,7 @@ TEST_F(AutoplayTest, ASelectionNextToThePlannedPairIsNeverSwappedWithIt) {
     EXPECT_EQ(game->board[2][3]->type, JEWEL_GREEN) << "the planned pair was swapped";
     EXPECT_EQ(game->board[1][4]->type, JEWEL_RED);
     stepUntilIdle();
-    EXPECT_GE(game->score, 90);
+    EXPECT_GE(game->session().score, 90);
 }
 
 }  // namespace

@@ -77,7 +77,7 @@ protected:
             << "a destroyed jewel is still on the layer, or one was placed twice";
         ASSERT_EQ(scene.comboCount, 0);
         ASSERT_EQ(scene.moveScore, 0);
-        ASSERT_GE(scene.score, previousScore);
+        ASSERT_GE(scene.session().score, previousScore);
     }
 };
 
@@ -90,8 +90,8 @@ TEST_F(BoardChainSoakTest, RandomSwapsOnRandomBoardsAlwaysSettleWhole) {
         std::mt19937 random(seed);
         GameScene* scene = startGame(MODE_ENDLESS);
         ASSERT_NE(scene, nullptr);
-        scene->targetScore = INT_MAX;  // the level never completes, so the chain always hands back
-        scene->numColors = kColours;
+        scene->session().targetScore = INT_MAX;  // the level never completes, so the chain always hands back
+        scene->session().numColors = kColours;
 
         int moves = 0;
         for (int board = 0; board < kBoardsPerSeed; ++board) {
@@ -101,7 +101,7 @@ TEST_F(BoardChainSoakTest, RandomSwapsOnRandomBoardsAlwaysSettleWhole) {
                 if (standing.empty()) break;
                 const Move move =
                     standing[std::uniform_int_distribution<std::size_t>(0, standing.size() - 1)(random)];
-                const int before = scene->score;
+                const int before = scene->session().score;
                 ASSERT_TRUE(playMove(move)) << "the board stayed busy after move " << moves;
                 ++moves;
                 expectSettledBoard(before);

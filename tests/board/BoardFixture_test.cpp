@@ -10,7 +10,7 @@ class BoardFixtureTest : public BoardFixture {};
 TEST_F(BoardFixtureTest, StartsAPlayableGameAndSetsABoard) {
     GameScene* scene = startGame(MODE_CLASSIC);
     ASSERT_NE(scene, nullptr);
-    EXPECT_EQ(scene->gameState, 1);
+    EXPECT_EQ(scene->session().gameState, 1);
     EXPECT_FALSE(scene->isBusy);
 
     setBoard({

@@ -1,14 +1,19 @@
-// Pictures of game scenes for a person to look at, written to <build>/artifacts/: an Arcade level
-// with its cell backgrounds, and a board of every special kind on a tall screen and on a tablet. The
-// checks here are only that the frames were drawn and saved; the looking is done by eye.
+// Pictures of game scenes, written to <build>/artifacts/ for a person to look at: an Arcade level with
+// its cell backgrounds, and a board of every special kind on a tall screen and on a tablet. Each
+// picture is also checked for what it is meant to show: a part of the scene is drawn when hiding that
+// part alone, and drawing the same frame again, changes the pixels over its cell.
 
+#include <algorithm>
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <tuple>
+#include <vector>
 
 #include "app/Modes.h"
 #include "engine/core/Director.h"
 #include "engine/render/FrameSurface.h"
+#include "engine/render/Sprite.h"
 #include "tests/support/BoardFixture.h"
 
 namespace boardtest {
@@ -36,10 +41,41 @@ protected:
         std::filesystem::remove(file);
         ASSERT_TRUE(surface_->saveScreenshot(file.string()));
         EXPECT_TRUE(std::filesystem::exists(file));
-        // The board picture is drawn under the jewels: the frame is not one flat colour there.
-        const engine::Vec2 corner = game()->boardCellCentre(0, 0).value();
-        const engine::Vec2 pixel = director().designToFrame(corner);
-        EXPECT_NE(surface_->pixelAt(static_cast<int>(pixel.x), static_cast<int>(pixel.y)).a, 0);
+    }
+
+    // The frame's pixels over the middle of a cell (60 of its 72 design pixels each way), as drawn now.
+    [[nodiscard]] std::vector<engine::Color4B> cellPixels(int row, int col) const {
+        const engine::Layer* layer = game()->boardLayer;
+        const engine::Vec2 low =
+            director().designToFrame(layer->convertToWorldSpace({cellX(col) - 30, cellY(row) - 30}));
+        const engine::Vec2 high =
+            director().designToFrame(layer->convertToWorldSpace({cellX(col) + 30, cellY(row) + 30}));
+        std::vector<engine::Color4B> pixels;
+        for (int y = static_cast<int>(std::min(low.y, high.y));
+             y <= static_cast<int>(std::max(low.y, high.y)); ++y) {
+            for (int x = static_cast<int>(std::min(low.x, high.x));
+                 x <= static_cast<int>(std::max(low.x, high.x)); ++x)
+                pixels.push_back(surface_->pixelAt(x, y));
+        }
+        return pixels;
+    }
+
+    // Whether `node` shows over the cell: the frame, drawn again without it, differs there.
+    [[nodiscard]] bool showsOver(engine::Node* node, int row, int col) {
+        const std::vector<engine::Color4B> with = cellPixels(row, col);
+        node->setVisible(false);
+        surface_->renderer().renderFrame(*director().getRunningScene());
+        const std::vector<engine::Color4B> without = cellPixels(row, col);
+        node->setVisible(true);
+        surface_->renderer().renderFrame(*director().getRunningScene());
+        return with != without;
+    }
+
+    [[nodiscard]] engine::Node* boardPicture() const {
+        for (engine::Node* child : game()->boardLayer->getChildren()) {
+            if (child->getLocalZOrder() == zBoardPicture) return child;
+        }
+        return nullptr;
     }
 
     std::unique_ptr<engine::FrameSurface> surface_;
@@ -48,6 +84,17 @@ protected:
 TEST_F(BoardScreenshotsTest, ArcadeLevelSevenWithItsCellBackgrounds) {
     store().setInt("GLINTMERE_ARCADE_SAVED_LEVEL", 7);
     shoot("arcade-level7-640x960.png", {640, 960}, MODE_ARCADE, nullptr);
+    int shown = 0;
+    for (int row = 0; row < kBoardSize; ++row) {
+        for (int col = 0; col < kBoardSize; ++col) {
+            engine::Sprite* background =
+                game()->cellBgs[static_cast<std::size_t>(row)][static_cast<std::size_t>(col)];
+            if (background == nullptr) continue;
+            EXPECT_TRUE(showsOver(background, row, col)) << "cell (" << row << ", " << col << ")";
+            ++shown;
+        }
+    }
+    EXPECT_EQ(shown, 44) << "level 7's layout";
 }
 
 TEST_F(BoardScreenshotsTest, EverySpecialKindOnATallScreenAndOnATablet) {
@@ -56,9 +103,27 @@ TEST_F(BoardScreenshotsTest, EverySpecialKindOnATallScreenAndOnATablet) {
         .setRow(4, 0, {"Rb", "Gh", "Av", "Yb", "M", "Wh", "Bv", "Db"})
         .set(2, 3, "M")
         .set(1, 6, ".");
-    shoot("specials-720x1280.png", {720, 1280}, MODE_TIME_ATTACK, &sketch);
-    director().reset();
-    shoot("specials-768x1024.png", {768, 1024}, MODE_ENDLESS, &sketch);
+    for (const auto& [name, frame, mode] :
+         {std::tuple{"specials-720x1280.png", engine::Size{720, 1280}, MODE_TIME_ATTACK},
+          std::tuple{"specials-768x1024.png", engine::Size{768, 1024}, MODE_ENDLESS}}) {
+        SCOPED_TRACE(name);
+        director().reset();
+        shoot(name, frame, mode, &sketch);
+        // Every thunder and bomb shows its overlay; the multicolour jewels show themselves.
+        for (int row : {4, 6}) {
+            for (int col = 0; col < kBoardSize; ++col) {
+                Jewel* jewel = jewelAt(row, col);
+                ASSERT_NE(jewel, nullptr);
+                engine::Node* shownPart =
+                    jewel->special == SPECIAL_COLOR ? jewel : jewel->getChildren().front();
+                EXPECT_TRUE(showsOver(shownPart, row, col)) << "cell (" << row << ", " << col << ")";
+            }
+        }
+        EXPECT_TRUE(showsOver(jewelAt(2, 3), 2, 3));
+        // The empty cell shows the board beneath.
+        ASSERT_NE(boardPicture(), nullptr);
+        EXPECT_TRUE(showsOver(boardPicture(), 1, 6));
+    }
 }
 
 }  // namespace

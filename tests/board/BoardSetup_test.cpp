@@ -51,7 +51,7 @@ TEST_F(BoardSetupTest, NoDealtBoardHoldsALineOfThree) {
             for (const auto& row : scene->board) {
                 for (const Jewel* jewel : row) {
                     ASSERT_EQ(jewel->special, SPECIAL_NONE);
-                    ASSERT_LT(static_cast<int>(jewel->type), scene->numColors);
+                    ASSERT_LT(static_cast<int>(jewel->type), scene->session().numColors);
                     coloursSeen[static_cast<std::size_t>(jewel->type)] = true;
                 }
             }
@@ -154,14 +154,14 @@ TEST_F(BoardSetupTest, PlayStartsWhenTheLastJewelHasLanded) {
     // The scene's first frame is the drop's first.
     GameScene* scene = startGameWithoutWaiting(MODE_ENDLESS);
     ASSERT_NE(scene, nullptr);
-    EXPECT_EQ(scene->gameState, 0);
+    EXPECT_EQ(scene->session().gameState, 0);
     EXPECT_FALSE(scene->isBusy);
     EXPECT_FALSE(director().getScheduler().isUpdateScheduled(scene));
     step(76);
-    EXPECT_EQ(scene->gameState, 0);
+    EXPECT_EQ(scene->session().gameState, 0);
     EXPECT_FALSE(director().getScheduler().isUpdateScheduled(scene));
     step(1);
-    EXPECT_EQ(scene->gameState, 1);
+    EXPECT_EQ(scene->session().gameState, 1);
     EXPECT_TRUE(director().getScheduler().isUpdateScheduled(scene));
     EXPECT_FALSE(scene->isBusy);
     // Every jewel rests in its own cell.

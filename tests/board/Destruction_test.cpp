@@ -27,15 +27,7 @@ protected:
     }
 
     // The cells of the score labels now shown, in the order they were made.
-    [[nodiscard]] std::vector<Cell> labelCells() const {
-        std::vector<Cell> cells;
-        for (const engine::LabelBMFont* label : scoreLabels(*game())) {
-            const engine::Vec2 at = label->getPosition();
-            cells.emplace_back(static_cast<int>(at.y - 186) / kCellSize,
-                               static_cast<int>(at.x - 68) / kCellSize);
-        }
-        return cells;
-    }
+    [[nodiscard]] std::vector<Cell> labelCells() const { return boardchain::labelCells(*game()); }
 };
 
 struct BlastCase {
@@ -160,7 +152,7 @@ TEST_F(DestructionTest, BlastsTakeTheirCellsDepthFirstInScanOrder) {
         }
         EXPECT_EQ(left, 64 - static_cast<int>(blast.order.size())) << "a cell outside the blast was taken";
         EXPECT_EQ(labelTexts(*scene), std::vector<std::string>(blast.order.size(), "40"));
-        EXPECT_EQ(scene->score, 40 * static_cast<int>(blast.order.size()));
+        EXPECT_EQ(scene->session().score, 40 * static_cast<int>(blast.order.size()));
         EXPECT_EQ(effectsPlayed(), blast.sounds);
         EXPECT_EQ(countOf(increments(), ACH_27.value()), static_cast<int>(blast.order.size()));
         director().reset();
@@ -248,14 +240,14 @@ TEST_F(DestructionTest, PointsCountTheTagTheCascadeStepAndDoubleScore) {
     for (const PointsCase& points : cases) {
         SCOPED_TRACE(testing::Message() << points.tag << " at combo " << points.comboCount);
         scene->comboCount = points.comboCount;
-        scene->isDoubleScore = points.doubleScore;
+        scene->session().isDoubleScore = points.doubleScore;
         scene->moveScore = 7;
-        const int levelScoreBefore = scene->levelScore;
+        const int levelScoreBefore = scene->session().levelScore;
         destroyAt(2, col++, points.tag);
         expectedScore += points.points;
         EXPECT_EQ(scene->moveScore, 7 + points.points);
-        EXPECT_EQ(scene->score, expectedScore);
-        EXPECT_EQ(scene->levelScore, levelScoreBefore + points.points);
+        EXPECT_EQ(scene->session().score, expectedScore);
+        EXPECT_EQ(scene->session().levelScore, levelScoreBefore + points.points);
         EXPECT_EQ(labelTexts(*scene).back(), std::to_string(points.points));
     }
 }
@@ -343,7 +335,7 @@ TEST_F(DestructionTest, AchievementsAdvanceInTheirOrderOnlyThroughDestroyJewel) 
         // The jewel sits alone among empty cells, so that its blast takes nothing and reports nothing.
         GameScene* scene = startOn(BoardLayout().put(3, 3, achievement.token));
         ASSERT_NE(scene, nullptr);
-        scene->numColors = 7;
+        scene->session().numColors = 7;
         Jewel* jewel = jewelAt(3, 3);
         for (int row = 0; row < kBoardSize; ++row) {
             for (int col = 0; col < kBoardSize; ++col) {
@@ -385,7 +377,7 @@ TEST_F(DestructionTest, AMulticolourJewelCaughtInABlastClearsOneDrawnColour) {
         // The neutral board holds no red; the thunder and the multicolour jewels are the only others.
         GameScene* scene = startOn(BoardLayout().put(0, 0, "Gh").put(0, 4, "M").put(5, 5, "M"));
         ASSERT_NE(scene, nullptr);
-        scene->numColors = 7;
+        scene->session().numColors = 7;
         isSoundOn = true;
         const long seed = seedDrawing(drawsRed);
         srand48(seed);
@@ -501,7 +493,7 @@ TEST_F(DestructionTest, AJewelHandedOverTwiceGoesOnce) {
     isSoundOn = true;
     const engine::RefPtr<Jewel> bomb(jewelAt(3, 3));
     destroyAt(3, 3);
-    const int score = scene->score;
+    const int score = scene->session().score;
     const std::size_t labels = scoreLabels(*scene).size();
     const std::size_t calls = host->calls().size();
     const std::size_t sounds = effectsPlayed().size();
@@ -511,7 +503,7 @@ TEST_F(DestructionTest, AJewelHandedOverTwiceGoesOnce) {
     scene->destroyJewel(bomb.get());
     scene->destroyNormalJewel(bomb.get());
 
-    EXPECT_EQ(scene->score, score);
+    EXPECT_EQ(scene->session().score, score);
     EXPECT_EQ(scene->moveScore, score);
     EXPECT_EQ(scoreLabels(*scene).size(), labels);
     EXPECT_EQ(host->calls().size(), calls);
@@ -519,27 +511,27 @@ TEST_F(DestructionTest, AJewelHandedOverTwiceGoesOnce) {
     EXPECT_EQ(scene->boardLayer->getChildren().size(), children) << "no second sparkle, blast or label";
     scene->destroyJewel(nullptr);
     scene->destroyNormalJewel(nullptr);
-    EXPECT_EQ(scene->score, score);
+    EXPECT_EQ(scene->session().score, score);
 }
 
 // A jewel whose cell has been refilled since it left: its cell holds another jewel, which stays.
 TEST_F(DestructionTest, AJewelWhoseCellWasRefilledIsNotTheNewcomer) {
     GameScene* scene = startOn(BoardLayout());
     ASSERT_NE(scene, nullptr);
-    scene->numColors = 7;
+    scene->session().numColors = 7;
     const engine::RefPtr<Jewel> gone(jewelAt(7, 6));
     destroyAt(7, 6);
     (void)scene->fillJewelsBoard();
     Jewel* newcomer = jewelAt(7, 6);
     ASSERT_NE(newcomer, nullptr);
     ASSERT_NE(newcomer, gone.get());
-    const int score = scene->score;
+    const int score = scene->session().score;
 
     gone->setTag(40);
     scene->destroyJewel(gone.get());
 
     EXPECT_EQ(jewelAt(7, 6), newcomer);
-    EXPECT_EQ(scene->score, score);
+    EXPECT_EQ(scene->session().score, score);
 }
 
 // Blinks that end in the same frame call back in the order they were started. The bomb's call-back
@@ -565,7 +557,7 @@ TEST_F(DestructionTest, ABlinkCallBackAfterABlastTookTheJewelIsIgnored) {
 
     EXPECT_EQ(jewelAt(4, 4), nullptr);
     EXPECT_EQ(jewelAt(4, 5), nullptr);
-    EXPECT_EQ(scene->score, 9 * 40);
+    EXPECT_EQ(scene->session().score, 9 * 40);
     EXPECT_EQ(scoreLabels(*scene).size(), 9u);
     EXPECT_EQ(countOf(increments(), ACH_27.value()), 9);
     EXPECT_EQ(effectsPlayed(), std::vector<std::string>{"bomb"});

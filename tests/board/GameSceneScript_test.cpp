@@ -27,12 +27,12 @@ TEST_F(GameSceneScriptTest, TheDumpCarriesTheScenesState) {
     ASSERT_NE(scene, nullptr);
     scene->comboCount = 2;
     scene->moveScore = 90;
-    scene->doubleScoreCharge = 1;
-    scene->hintCharge = 2;
-    scene->transformCharge = 3;
-    scene->removeColorCharge = 4;
-    scene->isDoubleScore = true;
-    scene->afterAdAction = 2;
+    scene->session().doubleScoreCharge = 1;
+    scene->session().hintCharge = 2;
+    scene->session().transformCharge = 3;
+    scene->session().removeColorCharge = 4;
+    scene->session().isDoubleScore = true;
+    scene->session().afterAdAction = 2;
     scene->hints->add(engine::Sprite::create());
     scene->hints->add(engine::Sprite::create());
     tapCell(6, 1);
@@ -109,7 +109,7 @@ TEST_F(GameSceneScriptTest, SetBoardRefusesWhatItCannotDo) {
     const std::vector<std::string> good = BoardSketch().rowsBottomFirst();
     EXPECT_EQ(scene->setBoard(good), "the board is still being dealt");
     step(kDropFrames);
-    ASSERT_EQ(scene->gameState, 1);
+    ASSERT_EQ(scene->session().gameState, 1);
     const std::vector<std::string> before = boardRows();
 
     std::vector<std::string> bad = good;

@@ -85,19 +85,19 @@ TEST_F(GameSceneSetupTest, AClassicGameContinuesFromItsSavedLevelScoreAndProgres
     saveGame("CLASSIC", 4, 950, 300);
     GameScene* scene = startGameWithoutWaiting(MODE_CLASSIC);
     ASSERT_NE(scene, nullptr);
-    EXPECT_EQ(scene->level, 4);
-    EXPECT_EQ(scene->score, 950);
-    EXPECT_EQ(scene->displayedScore, 950);
-    EXPECT_EQ(scene->levelScore, 300);
-    EXPECT_EQ(scene->targetScore, 10000);
-    EXPECT_EQ(scene->numColors, 7);
-    EXPECT_EQ(scene->levelLabel->getString(), "4");
-    EXPECT_EQ(scene->scoreLabel->getString(), "950");
-    EXPECT_FLOAT_EQ(scene->progressBar->getPercentage(), 3);
+    EXPECT_EQ(scene->session().level, 4);
+    EXPECT_EQ(scene->session().score, 950);
+    EXPECT_EQ(scene->session().displayedScore, 950);
+    EXPECT_EQ(scene->session().levelScore, 300);
+    EXPECT_EQ(scene->session().targetScore, 10000);
+    EXPECT_EQ(scene->session().numColors, 7);
+    EXPECT_EQ(scene->session().levelLabel->getString(), "4");
+    EXPECT_EQ(scene->session().scoreLabel->getString(), "950");
+    EXPECT_FLOAT_EQ(scene->session().progressBar->getPercentage(), 3);
     // The marker rides at the bar's front once the bar is above 2 percent.
-    EXPECT_TRUE(scene->progressMarker->isVisible());
-    EXPECT_FLOAT_EQ(scene->progressMarker->getPositionX(), 3 * 640.0f / 100);
-    EXPECT_FLOAT_EQ(scene->progressMarker->getPositionY(), 100);
+    EXPECT_TRUE(scene->session().progressMarker->isVisible());
+    EXPECT_FLOAT_EQ(scene->session().progressMarker->getPositionX(), 3 * 640.0f / 100);
+    EXPECT_FLOAT_EQ(scene->session().progressMarker->getPositionY(), 100);
 }
 
 TEST_F(GameSceneSetupTest, LevelRulesFollowTheModeAndTheLevel) {
@@ -139,14 +139,14 @@ TEST_F(GameSceneSetupTest, LevelRulesFollowTheModeAndTheLevel) {
         saveGame(c.word, c.level, 100, c.progress);
         GameScene* scene = startGameWithoutWaiting(c.mode);
         ASSERT_NE(scene, nullptr);
-        EXPECT_EQ(scene->level, c.level);
-        EXPECT_EQ(scene->score, 100);
-        EXPECT_EQ(scene->targetScore, c.targetScore);
-        EXPECT_EQ(scene->levelScore, c.levelScore);
-        EXPECT_EQ(scene->numColors, c.numColors);
-        EXPECT_EQ(scene->timeAttackDrainRate, c.drainRate);
-        EXPECT_EQ(scene->arcadeTotalTime, c.arcadeTime);
-        EXPECT_EQ(scene->arcadeTimeLeft, static_cast<float>(c.arcadeTime));
+        EXPECT_EQ(scene->session().level, c.level);
+        EXPECT_EQ(scene->session().score, 100);
+        EXPECT_EQ(scene->session().targetScore, c.targetScore);
+        EXPECT_EQ(scene->session().levelScore, c.levelScore);
+        EXPECT_EQ(scene->session().numColors, c.numColors);
+        EXPECT_EQ(scene->session().timeAttackDrainRate, c.drainRate);
+        EXPECT_EQ(scene->session().arcadeTotalTime, c.arcadeTime);
+        EXPECT_EQ(scene->session().arcadeTimeLeft, static_cast<float>(c.arcadeTime));
         const std::vector<engine::AnalyticsRecord> record = engine::Analytics::shared().record();
         ASSERT_EQ(record.size(), 1u);
         EXPECT_EQ(record[0].kind, engine::AnalyticsRecord::Kind::ScreenView);
@@ -159,16 +159,16 @@ TEST_F(GameSceneSetupTest, TheArcadeBarShowsTheTimeLeftAndIsEmptyWhenThereIsNone
     saveGame("ARCADE", 22, 0);
     GameScene* scene = startGameWithoutWaiting(MODE_ARCADE);
     ASSERT_NE(scene, nullptr);
-    EXPECT_EQ(scene->progressBar->getPercentage(), 0);
-    EXPECT_FALSE(scene->progressMarker->isVisible());
+    EXPECT_EQ(scene->session().progressBar->getPercentage(), 0);
+    EXPECT_FALSE(scene->session().progressMarker->isVisible());
 
     director().reset();
     saveGame("ARCADE", 2, 0);
     scene = startGameWithoutWaiting(MODE_ARCADE);
     ASSERT_NE(scene, nullptr);
-    EXPECT_EQ(scene->progressBar->getPercentage(), 100);
-    EXPECT_TRUE(scene->progressMarker->isVisible());
-    EXPECT_FLOAT_EQ(scene->progressMarker->getPositionX(), 640);
+    EXPECT_EQ(scene->session().progressBar->getPercentage(), 100);
+    EXPECT_TRUE(scene->session().progressMarker->isVisible());
+    EXPECT_FLOAT_EQ(scene->session().progressMarker->getPositionX(), 640);
 }
 
 TEST_F(GameSceneSetupTest, TheInterfaceStandsWhereItsTableSays) {
@@ -212,38 +212,39 @@ TEST_F(GameSceneSetupTest, TheInterfaceStandsWhereItsTableSays) {
     }
     EXPECT_TRUE(showsFrame(scene->selectedSquare, "jewel_selected.png"));
     EXPECT_FALSE(scene->selectedSquare->isVisible());
-    for (engine::Sprite* active : {scene->doubleScoreActiveIcon, scene->hintActiveIcon,
-                                   scene->transformActiveIcon, scene->removeColorActiveIcon}) {
+    for (engine::Sprite* active :
+         {scene->session().doubleScoreActiveIcon, scene->session().hintActiveIcon,
+          scene->session().transformActiveIcon, scene->session().removeColorActiveIcon}) {
         ASSERT_NE(active, nullptr);
         EXPECT_FALSE(active->isVisible());
     }
-    for (engine::Sprite* icon :
-         {scene->doubleScoreIcon, scene->hintIcon, scene->transformIcon, scene->removeColorIcon}) {
+    for (engine::Sprite* icon : {scene->session().doubleScoreIcon, scene->session().hintIcon,
+                                 scene->session().transformIcon, scene->session().removeColorIcon}) {
         ASSERT_NE(icon, nullptr);
         EXPECT_TRUE(icon->isVisible());
     }
-    EXPECT_TRUE(showsFrame(scene->hintIcon, "hint.png"));
-    EXPECT_TRUE(showsFrame(scene->removeColorActiveIcon, "remove_color_active.png"));
+    EXPECT_TRUE(showsFrame(scene->session().hintIcon, "hint.png"));
+    EXPECT_TRUE(showsFrame(scene->session().removeColorActiveIcon, "remove_color_active.png"));
 
     // Time Attack starts its level half full.
-    EXPECT_EQ(scene->progressBar->getPercentage(), 50);
-    EXPECT_EQ(scene->progressBar->getPosition(), engine::Vec2(320, 100));
-    EXPECT_EQ(scene->progressBar->getLocalZOrder(), 1);
-    EXPECT_EQ(scene->progressBar->getMidpoint(), engine::Vec2(0, 0.5f));
-    EXPECT_EQ(scene->progressBar->getBarChangeRate(), engine::Vec2(1, 0));
-    EXPECT_TRUE(showsFrame(scene->progressBar->getSprite(), "game_time_progress.png"));
-    EXPECT_TRUE(scene->progressMarker->isVisible());
+    EXPECT_EQ(scene->session().progressBar->getPercentage(), 50);
+    EXPECT_EQ(scene->session().progressBar->getPosition(), engine::Vec2(320, 100));
+    EXPECT_EQ(scene->session().progressBar->getLocalZOrder(), 1);
+    EXPECT_EQ(scene->session().progressBar->getMidpoint(), engine::Vec2(0, 0.5f));
+    EXPECT_EQ(scene->session().progressBar->getBarChangeRate(), engine::Vec2(1, 0));
+    EXPECT_TRUE(showsFrame(scene->session().progressBar->getSprite(), "game_time_progress.png"));
+    EXPECT_TRUE(scene->session().progressMarker->isVisible());
 
-    EXPECT_EQ(scene->levelLabel->getString(), "1");
-    EXPECT_EQ(scene->levelLabel->getPosition(), engine::Vec2(195, 810));
-    EXPECT_EQ(scene->levelLabel->getAnchorPoint(), engine::Vec2(0.5f, 0.5f));
-    EXPECT_EQ(scene->scoreLabel->getString(), "0");
-    EXPECT_EQ(scene->scoreLabel->getPosition(), engine::Vec2(500, 815));
+    EXPECT_EQ(scene->session().levelLabel->getString(), "1");
+    EXPECT_EQ(scene->session().levelLabel->getPosition(), engine::Vec2(195, 810));
+    EXPECT_EQ(scene->session().levelLabel->getAnchorPoint(), engine::Vec2(0.5f, 0.5f));
+    EXPECT_EQ(scene->session().scoreLabel->getString(), "0");
+    EXPECT_EQ(scene->session().scoreLabel->getPosition(), engine::Vec2(500, 815));
 
-    EXPECT_EQ(scene->doubleScoreCharge, 0);
-    EXPECT_EQ(scene->hintCharge, 0);
-    EXPECT_EQ(scene->transformCharge, 0);
-    EXPECT_EQ(scene->removeColorCharge, 0);
+    EXPECT_EQ(scene->session().doubleScoreCharge, 0);
+    EXPECT_EQ(scene->session().hintCharge, 0);
+    EXPECT_EQ(scene->session().transformCharge, 0);
+    EXPECT_EQ(scene->session().removeColorCharge, 0);
     ASSERT_TRUE(scene->hints);
     EXPECT_TRUE(scene->hints->empty());
     EXPECT_FALSE(scene->hasCellBgs);
@@ -407,6 +408,13 @@ TEST_F(GameSceneSetupTest, ArcadeLevelOneHasTwentyFourSingleBackgroundsInADiamon
         }
     }
     EXPECT_EQ(count, 24);
+
+    // The level is complete once every background is gone.
+    EXPECT_FALSE(scene->areCellBgsCleared());
+    for (auto& row : scene->cellBgs) {
+        for (engine::Sprite*& cell : row) cell = nullptr;
+    }
+    EXPECT_TRUE(scene->areCellBgsCleared());
 }
 
 TEST_F(GameSceneSetupTest, ArcadeLevelsAboveSixteenReuseTheSixteenthLayout) {
@@ -448,6 +456,7 @@ TEST_F(GameSceneSetupTest, OnlyArcadeHasCellBackgrounds) {
         GameScene* scene = startGameWithoutWaiting(mode);
         ASSERT_NE(scene, nullptr);
         EXPECT_FALSE(scene->hasCellBgs);
+        EXPECT_FALSE(scene->areCellBgsCleared()) << "a board without backgrounds has none to clear";
         nlohmann::json dump;
         scene->addToStateDump(dump);
         EXPECT_FALSE(dump["game"].contains("cellBgs"));

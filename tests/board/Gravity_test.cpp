@@ -133,7 +133,7 @@ TEST_F(GravityTest, NewJewelsDropInFromAboveTheScreen) {
     ASSERT_NE(high, nullptr);
     for (Jewel* jewel : {low, high}) {
         EXPECT_EQ(jewel->special, SPECIAL_NONE);
-        EXPECT_LT(static_cast<int>(jewel->type), scene->numColors);
+        EXPECT_LT(static_cast<int>(jewel->type), scene->session().numColors);
         EXPECT_EQ(jewel->getParent(), scene->boardLayer);
         EXPECT_EQ(jewel->getLocalZOrder(), 2);
         EXPECT_EQ(jewel->getPosition(), engine::Vec2(jewel->x, jewel->y + 950));
@@ -210,7 +210,7 @@ TEST_F(GravityTest, AFallThatLinesUpJewelsIsTheNextCascadeStep) {
     isSoundOn = true;
 
     swapAndResolve(0, 3, 0, 2);
-    ASSERT_EQ(scene->score, 90);
+    ASSERT_EQ(scene->session().score, 90);
     step(12 + 25);
     EXPECT_EQ(scene->comboCount, 0);
     EXPECT_EQ(scene->moveScore, 90);
@@ -225,12 +225,12 @@ TEST_F(GravityTest, AFallThatLinesUpJewelsIsTheNextCascadeStep) {
     }
     EXPECT_EQ(yellow, (std::vector<std::string>{"40", "40", "40"}));
     EXPECT_EQ(scene->moveScore, 90 + 120);
-    EXPECT_EQ(scene->score, 90 + 120);
+    EXPECT_EQ(scene->session().score, 90 + 120);
 
     stepUntilIdle();
     EXPECT_EQ(scene->comboCount, 0);
     EXPECT_EQ(scene->moveScore, 0);
-    EXPECT_GE(scene->score, 210);
+    EXPECT_GE(scene->session().score, 210);
     expectConsistentBoard();
     EXPECT_FALSE(anyLine(cellsOf(*scene)));
     EXPECT_EQ(jewelNodes(*scene), 64);

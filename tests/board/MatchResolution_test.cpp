@@ -124,7 +124,7 @@ TEST_F(MatchResolutionTest, EachShapeScoresItsTagAndLeavesItsJewel) {
         EXPECT_EQ(labelTexts(*scene),
                   std::vector<std::string>(static_cast<std::size_t>(gone), std::to_string(shape.tag)));
         EXPECT_EQ(scene->moveScore, gone * shape.tag);
-        EXPECT_EQ(scene->score, gone * shape.tag);
+        EXPECT_EQ(scene->session().score, gone * shape.tag);
         EXPECT_EQ(scene->comboCount, 0);
         EXPECT_EQ(effectsPlayed(), std::vector<std::string>{shape.sound});
         EXPECT_EQ(countOf(increments(), ACH_27.value()), gone) << "a jewel destroyed twice or not at all";
@@ -154,7 +154,7 @@ TEST_F(MatchResolutionTest, ALineOfThreeHoldingARowThunderClearsTheRowOnce) {
 
     EXPECT_EQ(rowsOf(*scene)[3], ". . . . . . . .");
     EXPECT_EQ(labelTexts(*scene), std::vector<std::string>(8, "40"));
-    EXPECT_EQ(scene->score, 8 * 40);
+    EXPECT_EQ(scene->session().score, 8 * 40);
     EXPECT_EQ(scene->moveScore, 8 * 40);
     EXPECT_EQ(effectsPlayed(), (std::vector<std::string>{"thunder1", "match_3"}));
     EXPECT_EQ(countOf(increments(), ACH_15.value()), 1);
@@ -169,7 +169,7 @@ TEST_F(MatchResolutionTest, ResolvingTheSamePivotAgainDoesNothing) {
     GameScene* scene = startOn(BoardLayout().row(0, 0, "R R G R"));
     ASSERT_NE(scene, nullptr);
     swapAndResolve(0, 3, 0, 2);
-    ASSERT_EQ(scene->score, 90);
+    ASSERT_EQ(scene->session().score, 90);
 
     // The line's jewels are still in their vanishing animation.
     std::vector<Jewel*> vanishing;
@@ -180,7 +180,7 @@ TEST_F(MatchResolutionTest, ResolvingTheSamePivotAgainDoesNothing) {
     ASSERT_EQ(vanishing.size(), 3u);
     for (Jewel* jewel : vanishing) scene->processingForNormalMatched(jewel);
 
-    EXPECT_EQ(scene->score, 90);
+    EXPECT_EQ(scene->session().score, 90);
     EXPECT_EQ(scoreLabels(*scene).size(), 3u);
 }
 
@@ -233,6 +233,61 @@ TEST_F(MatchResolutionTest, CrossingsMetAwayFromTheirCornerPutTheBombAtTheCorner
         EXPECT_EQ(labelTexts(*scene), std::vector<std::string>(5, "50"));
         EXPECT_EQ(scene->moveScore, 5 * 50);
         EXPECT_EQ(effectsPlayed(), std::vector<std::string>{"special_jewel_appear"});
+        director().reset();
+    }
+}
+
+// A crossing's jewels go in one order, which the floating labels show: the row's line first, then the
+// column's, each in its list order (the jewel the line was built from, then its side towards column or
+// row 0, nearest first, then the other side). That holds whether the crossing is at the resolved jewel
+// (rule 1) or at another member of its row (rule 2) or of its column (rule 3); the corner, in both lines,
+// goes with the first.
+struct CrossingOrderCase {
+    const char* name;
+    BoardLayout layout;
+    bool swapped;  // resolved by the swap (2, 2) -> (3, 2); otherwise met by the refill's scan
+    Cell bomb;
+    std::vector<Cell> order;
+};
+
+TEST_F(MatchResolutionTest, ACrossingGoesRowFirstThenColumnEachInItsListOrder) {
+    const std::vector<CrossingOrderCase> cases = {
+        {"rule 1: crossed at the moved jewel, in the middle of its row",
+         BoardLayout().row(3, 1, "R G R").column(4, 2, "R R").put(2, 2, "R"),
+         true,
+         {3, 2},
+         {{3, 2}, {3, 1}, {3, 3}, {4, 2}, {5, 2}}},
+        {"rule 2: the row met at its left end, crossed at its far end",
+         BoardLayout().row(2, 1, "R R R").column(3, 3, "R R"),
+         false,
+         {2, 3},
+         {{2, 1}, {2, 2}, {2, 3}, {3, 3}, {4, 3}}},
+        {"rule 3: the column met at its foot, crossed at its top",
+         BoardLayout().column(1, 5, "R R R").row(3, 6, "R R"),
+         false,
+         {3, 5},
+         {{3, 5}, {3, 6}, {3, 7}, {1, 5}, {2, 5}}},
+        {"rule 3: the stem met at its foot, crossed in the middle of the row above",
+         BoardLayout().row(4, 1, "R R R").column(2, 2, "R R"),
+         false,
+         {4, 2},
+         {{4, 2}, {4, 1}, {4, 3}, {2, 2}, {3, 2}}},
+    };
+    for (const CrossingOrderCase& crossing : cases) {
+        SCOPED_TRACE(crossing.name);
+        GameScene* scene = startGame(MODE_CLASSIC);
+        ASSERT_NE(scene, nullptr);
+        if (crossing.swapped) {
+            deal(crossing.layout);
+            swapAndResolve(2, 2, 3, 2);
+        } else {
+            deal(crossing.layout, true);
+            scene->isBusy = true;
+            scene->fixJewelsBoard();  // a full board: the scan runs 0.15 s later
+            step(9);
+        }
+        EXPECT_EQ(labelCells(*scene), crossing.order);
+        EXPECT_EQ(token(crossing.bomb.first, crossing.bomb.second), "Rb");
         director().reset();
     }
 }

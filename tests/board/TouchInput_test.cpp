@@ -235,14 +235,14 @@ TEST_F(TouchInputTest, TouchesAreIgnoredWhileBusyPausedOrSettingUp) {
     const engine::Vec2 began = scene->touchBeganLocation;
     for (int state : {0, 2}) {
         SCOPED_TRACE(state);
-        scene->gameState = state;
+        scene->session().gameState = state;
         tapCell(6, 6);
         drag(2, 2, 60, 0);
         EXPECT_EQ(scene->touchBeganLocation, began);
         EXPECT_EQ(scene->selectedJewel, jewelAt(2, 2));
         EXPECT_EQ(boardRows(), quiet.rowsBottomFirst());
     }
-    scene->gameState = 1;
+    scene->session().gameState = 1;
     scene->isBusy = true;
     tapCell(6, 6);
     tapCell(2, 3);
@@ -257,7 +257,7 @@ TEST_F(TouchInputTest, TouchesDuringTheDropAreIgnored) {
     GameScene* scene = startGameWithoutWaiting(MODE_CLASSIC);
     ASSERT_NE(scene, nullptr);
     step(40);
-    ASSERT_EQ(scene->gameState, 0);
+    ASSERT_EQ(scene->session().gameState, 0);
     tap(cellCentre(0, 0));
     EXPECT_EQ(scene->selectedJewel, nullptr);
     EXPECT_EQ(scene->touchBeganLocation, engine::Vec2(0, 0));
@@ -265,7 +265,7 @@ TEST_F(TouchInputTest, TouchesDuringTheDropAreIgnored) {
 
 TEST_F(TouchInputTest, AfterTheGameHasEndedTouchesDoNotReachTheBoard) {
     GameScene* scene = game();
-    scene->gameState = 3;
+    scene->session().gameState = 3;
     tapCell(3, 3);
     tapCell(3, 4);
     EXPECT_EQ(scene->selectedJewel, nullptr);

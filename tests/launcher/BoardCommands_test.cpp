@@ -1,6 +1,7 @@
-// The game scene through the launcher: the hand-over from the splash, the board commands of scripts
+// The game scene through the launcher: a game started by the script, the board commands of scripts
 // (set-board, tap-cell, swap), the `game` part of the dump, and screenshots of a freshly dealt board
-// written as build artefacts for a person to look at.
+// written as build artefacts for a person to look at. Games are started by the script rather than
+// reached through the splash, so these hold whatever scene the splash hands over to.
 
 #include <gtest/gtest.h>
 
@@ -16,8 +17,8 @@ namespace {
 using launchertest::LauncherSandbox;
 using launchertest::RunResult;
 
-// The splash hands over 5 s after its pictures are in; the drop-in takes 1.3 s more.
-constexpr const char* kUntilPlaying = "wait 7\n";
+// A Classic game started at once, its drop-in (1.3 s) over.
+constexpr const char* kUntilPlaying = "start-game classic\nwait 1.5\n";
 
 // No line anywhere, and no swap of (3, 3) with a neighbour makes one. Row 7 first.
 constexpr const char* kQuietBoard =
@@ -43,7 +44,7 @@ bool logHas(const nlohmann::json& dump, const std::string& line) {
     return false;
 }
 
-TEST(LauncherBoard, TheSplashHandsOverToAGameThatDealsAndDropsItsBoard) {
+TEST(LauncherBoard, AStartedGameDealsAndDropsItsBoard) {
     LauncherSandbox sandbox;
     const nlohmann::json dump = sandbox.dumpAfter(kUntilPlaying);
     ASSERT_EQ(dump["scene"], "GameScene") << dump["log"].dump();
@@ -66,6 +67,32 @@ TEST(LauncherBoard, TheSplashHandsOverToAGameThatDealsAndDropsItsBoard) {
         EXPECT_EQ(text.find_first_of("M.hvb"), std::string::npos) << text;
     }
     EXPECT_FALSE(game.contains("cellBgs"));
+}
+
+TEST(LauncherBoard, StartGamePlaysTheModeItNames) {
+    struct Case {
+        const char* name;
+        int mode;
+        int targetScore;
+        bool cellBgs;
+    };
+    for (const Case& c : {Case{"classic", 0, 3000, false}, Case{"arcade", 1, 3000, true},
+                          Case{"time-attack", 2, 6000, false}, Case{"endless", 3, 3000, false}}) {
+        SCOPED_TRACE(c.name);
+        LauncherSandbox sandbox;
+        const nlohmann::json dump = sandbox.dumpAfter(std::string("start-game ") + c.name + "\n");
+        ASSERT_EQ(dump["scene"], "GameScene") << dump["log"].dump();
+        EXPECT_EQ(dump["globals"]["selectedMode"], c.mode);
+        EXPECT_EQ(dump["game"]["gameState"], 0) << "one frame in, the board is still dropping";
+        EXPECT_EQ(dump["game"]["targetScore"], c.targetScore);
+        EXPECT_EQ(dump["game"].contains("cellBgs"), c.cellBgs);
+    }
+
+    LauncherSandbox sandbox;
+    const RunResult bad = sandbox.runScript("frames 1\nstart-game puzzle\n");
+    EXPECT_EQ(bad.exitStatus, 2);
+    EXPECT_NE(bad.err.find("line 2: start-game"), std::string::npos) << bad.err;
+    EXPECT_NE(bad.err.find("puzzle"), std::string::npos) << bad.err;
 }
 
 TEST(LauncherBoard, SetBoardReplacesTheJewelsAndTheDumpPrintsThemBottomFirst) {

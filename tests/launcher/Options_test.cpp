@@ -106,13 +106,12 @@ TEST(LauncherOptions, ScriptFromStandardInput) {
     EXPECT_EQ(dump["frame"], 3);
 }
 
-// The random generator shows in the board a game scene deals; without one on screen at that time
-// there is nothing random to compare yet.
+// The random generator shows in the board a game scene deals.
 TEST(LauncherOptions, EveryLaunchDrawsTheSameNumbersUnlessSeeded) {
     LauncherSandbox sandbox;
-    const std::string script = "wait 7";
+    const std::string script = "start-game classic";
     nlohmann::json first = sandbox.dumpAfter(script);
-    if (!first.contains("game")) GTEST_SKIP() << "no game scene 7 s after launch";
+    ASSERT_TRUE(first.contains("game")) << first["log"].dump();
     nlohmann::json again = sandbox.dumpAfter(script);
     nlohmann::json seeded = sandbox.dumpAfter(script, {"--seed", "12345"});
     nlohmann::json seededAgain = sandbox.dumpAfter(script, {"--seed", "12345"});

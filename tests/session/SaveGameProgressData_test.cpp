@@ -18,20 +18,20 @@ TEST_F(SaveGameProgressDataTest, LeavingAClassicGameStoresItAsItIsAndTheNextScen
     store().setInt("GLINTMERE_CLASSIC_SAVED_PROGRESS", 300);
     GameScene* game = startGame(MODE_CLASSIC);
     ASSERT_NE(game, nullptr);
-    game->score = 1200;
-    game->levelScore = 550;
+    game->session().score = 1200;
+    game->session().levelScore = 550;
 
-    game->saveGameProgressData(SAVE_LEAVE);
+    game->session().saveGameProgressData(SAVE_LEAVE);
 
-    EXPECT_EQ(game->level, 4);
-    EXPECT_EQ(game->score, 1200);
-    EXPECT_EQ(game->levelScore, 550);
+    EXPECT_EQ(game->session().level, 4);
+    EXPECT_EQ(game->session().score, 1200);
+    EXPECT_EQ(game->session().levelScore, 550);
     EXPECT_EQ(loadSavedGame(MODE_CLASSIC, store()), (SavedGame{4, 1200, 550}));
     GameScene* next = startGame(MODE_CLASSIC);
     ASSERT_NE(next, nullptr);
-    EXPECT_EQ(next->level, 4);
-    EXPECT_EQ(next->score, 1200);
-    EXPECT_EQ(next->levelScore, 550);
+    EXPECT_EQ(next->session().level, 4);
+    EXPECT_EQ(next->session().score, 1200);
+    EXPECT_EQ(next->session().levelScore, 550);
 }
 
 TEST_F(SaveGameProgressDataTest, AClassicGameOverResetsTheSceneAndKeepsTheBetterBest) {
@@ -42,11 +42,11 @@ TEST_F(SaveGameProgressDataTest, AClassicGameOverResetsTheSceneAndKeepsTheBetter
     GameScene* game = startGame(MODE_CLASSIC);
     ASSERT_NE(game, nullptr);
 
-    game->saveGameProgressData(SAVE_GAME_OVER);
+    game->session().saveGameProgressData(SAVE_GAME_OVER);
 
-    EXPECT_EQ(game->level, 1);
-    EXPECT_EQ(game->score, 0);
-    EXPECT_EQ(game->levelScore, 0);
+    EXPECT_EQ(game->session().level, 1);
+    EXPECT_EQ(game->session().score, 0);
+    EXPECT_EQ(game->session().levelScore, 0);
     EXPECT_EQ(store().getInt("GLINTMERE_CLASSIC_BEST_SCORES", 0), 800);
     EXPECT_EQ(store().getInt("GLINTMERE_CLASSIC_BEST_LEVEL", 1), 9);
     EXPECT_EQ(loadSavedGame(MODE_CLASSIC, store()), (SavedGame{1, 0, 0}));
@@ -65,12 +65,12 @@ TEST_F(SaveGameProgressDataTest, ALevelUpMovesTheSceneOnInEveryMode) {
         store().setInt(c.levelKey, 2);
         GameScene* game = startGame(c.mode);
         ASSERT_NE(game, nullptr);
-        game->score = 900;
+        game->session().score = 900;
 
-        game->saveGameProgressData(SAVE_LEVEL_UP);
+        game->session().saveGameProgressData(SAVE_LEVEL_UP);
 
-        EXPECT_EQ(game->level, 3);
-        EXPECT_EQ(game->score, 900);
+        EXPECT_EQ(game->session().level, 3);
+        EXPECT_EQ(game->session().score, 900);
         EXPECT_EQ(store().getInt(c.levelKey, 1), 3);
         EXPECT_EQ(loadSavedGame(c.mode, store()).levelScore, 0);
     }

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "board/BoardText.h"
 #include "board/GameScene.h"
+#include "board/model/BoardText.h"
 #include "engine/render/BitmapFont.h"
 #include "engine/render/LabelBMFont.h"
 #include "engine/render/Sprite.h"
@@ -124,6 +124,17 @@ inline std::vector<engine::LabelBMFont*> scoreLabels(const GameScene& scene) {
         if (label != nullptr && node->getLocalZOrder() == 4) labels.push_back(label);
     }
     return labels;
+}
+
+// The cells the score labels now shown stand on, oldest first: the order in which their jewels went.
+inline std::vector<std::pair<int, int>> labelCells(const GameScene& scene) {
+    std::vector<std::pair<int, int>> cells;
+    for (const engine::LabelBMFont* label : scoreLabels(scene)) {
+        const engine::Vec2 at = label->getPosition();
+        cells.emplace_back(static_cast<int>(at.y - cellY(0)) / kCellSize,
+                           static_cast<int>(at.x - cellX(0)) / kCellSize);
+    }
+    return cells;
 }
 
 inline std::vector<std::string> labelTexts(const GameScene& scene) {

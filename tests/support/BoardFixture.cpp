@@ -136,8 +136,8 @@ GameScene* BoardFixture::startGameWithoutWaiting(int mode, engine::Size frame) {
 GameScene* BoardFixture::startGame(int mode, engine::Size frame) {
     GameScene* scene = startGameWithoutWaiting(mode, frame);
     if (scene == nullptr) return nullptr;
-    for (int i = 0; i < kDropFrames && scene->gameState == 0; ++i) step();
-    if (scene->gameState == 0) ADD_FAILURE() << "the drop-in did not end";
+    for (int i = 0; i < kDropFrames && scene->session().gameState == 0; ++i) step();
+    if (scene->session().gameState == 0) ADD_FAILURE() << "the drop-in did not end";
     return scene;
 }
 

@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "board/JewelTypes.h"
+#include "board/model/BoardConstants.h"
 
 namespace boardchain {
 

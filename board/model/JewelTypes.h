@@ -23,9 +23,3 @@ enum JEWEL_SPECIAL_TYPE : std::int32_t {
     SPECIAL_BOMB = 3,            // clears the 3 by 3 block around it
     SPECIAL_COLOR = 4,           // the multicolour jewel; clears every jewel of one colour
 };
-
-// The board: 8 rows (0 at the bottom) of 8 columns (0 at the left), cells 72 design pixels apart.
-inline constexpr int kBoardSize = 8;
-inline constexpr int kCellSize = 72;
-inline constexpr float cellX(int col) { return static_cast<float>(col * kCellSize + 68); }
-inline constexpr float cellY(int row) { return static_cast<float>(row * kCellSize + 186); }

@@ -9,17 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "board/JewelTypes.h"
-
-struct BoardCell {
-    bool empty = true;
-    JEWEL_TYPE type = JEWEL_RED;
-    JEWEL_SPECIAL_TYPE special = SPECIAL_NONE;
-    bool operator==(const BoardCell&) const = default;
-};
-
-// Indexed [row][col], row 0 at the bottom.
-using BoardCells = std::array<std::array<BoardCell, kBoardSize>, kBoardSize>;
+#include "board/model/BoardModel.h"
 
 struct ParsedBoard {
     std::optional<BoardCells> cells;  // set when the text was good

@@ -15,7 +15,7 @@ protected:
         GameScene* scene = startGame(MODE_CLASSIC);
         if (scene == nullptr) return nullptr;
         step();  // the update, scheduled when the drop-in ended, has run once
-        scene->score = scene->displayedScore + gain;
+        scene->session().score = scene->session().displayedScore + gain;
         return scene;
     }
 };
@@ -23,21 +23,21 @@ protected:
 TEST_F(ScoreDisplayTest, AGainOfAThousandReachesTheLabelAfterTwoHundredFrames) {
     GameScene* scene = startWithScore(1000);
     ASSERT_NE(scene, nullptr);
-    const int start = scene->displayedScore;
+    const int start = scene->session().displayedScore;
 
     step();
-    EXPECT_EQ(scene->displayedScore, start + 5);
-    EXPECT_EQ(scene->scoreLabel->getString(), std::to_string(start + 5));
+    EXPECT_EQ(scene->session().displayedScore, start + 5);
+    EXPECT_EQ(scene->session().scoreLabel->getString(), std::to_string(start + 5));
 
     step(198);
-    EXPECT_EQ(scene->displayedScore, start + 995);
-    EXPECT_EQ(scene->scoreLabel->getString(), std::to_string(start + 995));
+    EXPECT_EQ(scene->session().displayedScore, start + 995);
+    EXPECT_EQ(scene->session().scoreLabel->getString(), std::to_string(start + 995));
 
     step();
-    EXPECT_EQ(scene->displayedScore, start + 1000);
-    EXPECT_EQ(scene->scoreLabel->getString(), std::to_string(start + 1000));
+    EXPECT_EQ(scene->session().displayedScore, start + 1000);
+    EXPECT_EQ(scene->session().scoreLabel->getString(), std::to_string(start + 1000));
     step(5);
-    EXPECT_EQ(scene->displayedScore, start + 1000);
+    EXPECT_EQ(scene->session().displayedScore, start + 1000);
 }
 
 TEST_F(ScoreDisplayTest, AGainOfFiveOrLessIsShownAtOnce) {
@@ -46,8 +46,8 @@ TEST_F(ScoreDisplayTest, AGainOfFiveOrLessIsShownAtOnce) {
         GameScene* scene = startWithScore(gain);
         ASSERT_NE(scene, nullptr);
         step();
-        EXPECT_EQ(scene->displayedScore, scene->score);
-        EXPECT_EQ(scene->scoreLabel->getString(), std::to_string(scene->score));
+        EXPECT_EQ(scene->session().displayedScore, scene->session().score);
+        EXPECT_EQ(scene->session().scoreLabel->getString(), std::to_string(scene->session().score));
         director().reset();
     }
 }
@@ -57,10 +57,10 @@ TEST_F(ScoreDisplayTest, TheLabelCountsOnWhilePausedAndAfterTheGameHasEnded) {
         SCOPED_TRACE(state);
         GameScene* scene = startWithScore(20);
         ASSERT_NE(scene, nullptr);
-        scene->gameState = state;
+        scene->session().gameState = state;
         step(2);
-        EXPECT_EQ(scene->displayedScore, scene->score - 10);
-        EXPECT_EQ(scene->scoreLabel->getString(), std::to_string(scene->score - 10));
+        EXPECT_EQ(scene->session().displayedScore, scene->session().score - 10);
+        EXPECT_EQ(scene->session().scoreLabel->getString(), std::to_string(scene->session().score - 10));
         director().reset();
     }
 }

@@ -1,4 +1,4 @@
-#include "board/BoardText.h"
+#include "board/model/BoardText.h"
 
 #include <sstream>
 

@@ -1,0 +1,35 @@
+#include "session/GameModes.h"
+
+#include <array>
+
+#include "app/Modes.h"
+#include "platform/GameServiceIds.h"
+
+namespace {
+
+constexpr int kLastLevelWithSevenColours = 15;
+
+// Indexed by the mode's number.
+const std::array<GameMode, 4> GAME_MODES = {{
+    {MODE_CLASSIC, "game_title_classic.png", "Game play: Classic mode", &ACH_22, &CLASSIC_SETTINGS,
+     ModeClock::None, ModeColours::ByLevel, LevelGoal::Points, NoMoveRule::GameOver},
+    {MODE_ARCADE, "game_title_arcade.png", "Game play: Arcade mode", &ACH_23, &ARCADE_SETTINGS,
+     ModeClock::Countdown, ModeColours::Seven, LevelGoal::CellBackgrounds, NoMoveRule::Shuffle},
+    {MODE_TIME_ATTACK, "game_title_time_attack.png", "Game play: Time Attack mode", &ACH_24,
+     &TIME_ATTACK_SETTINGS, ModeClock::Drain, ModeColours::ByLevel, LevelGoal::Points, NoMoveRule::Shuffle},
+    {MODE_ENDLESS, "game_title_endless.png", "Game play: Endless mode", &ACH_25, &ENDLESS_SETTINGS,
+     ModeClock::None, ModeColours::ByLevel, LevelGoal::Points, NoMoveRule::Shuffle},
+}};
+
+}  // namespace
+
+const GameMode& gameModeFor(int modeNumber) {
+    if (modeNumber < 0 || modeNumber >= static_cast<int>(GAME_MODES.size()))
+        return GAME_MODES[static_cast<std::size_t>(MODE_ENDLESS)];
+    return GAME_MODES[static_cast<std::size_t>(modeNumber)];
+}
+
+int coloursInPlay(const GameMode& mode, int level) {
+    if (mode.colours == ModeColours::Seven) return 7;
+    return level <= kLastLevelWithSevenColours ? 7 : 8;
+}

@@ -1,0 +1,182 @@
+#pragma once
+// The rules of play around one board, kept apart from the board as SuperTux keeps its GameSession
+// apart from the Sector: the mode's rules, level progress and the score shown, the clocks, the support
+// items, pause, game over and what follows an advertisement. Each game scene owns one; the next level
+// is a new scene, and so a new session, which reads the saved game back.
+//
+// The board tells the session what happens through the hooks and changes the session's state only
+// through them; it reads the fields where it needs them (the deal reads numColors, the state dump
+// reads them all). The session asks the board for what only the board can do through PlayBoard.
+//
+// The operations are spread over files by concern:
+//   session/GameSession.cpp       the hooks, and the session's part of the game scene's interface
+//   session/ModeRules.cpp         level set-up and saving, the score display and the bar, level-up,
+//                                 the end of a settle
+//   session/SupportItems.cpp      the four support items
+//   session/PauseAndGameOver.cpp  pause, leaving, game over
+//   session/AdBreaks.cpp          interstitials and what follows them
+//   session/GameSessionDump.cpp   the rules' fields in the state dump
+
+#include <nlohmann/json_fwd.hpp>
+#include <optional>
+
+#include "board/model/JewelTypes.h"
+#include "engine/base/Geometry.h"
+#include "session/GameModes.h"
+#include "session/PlayBoard.h"
+
+namespace engine {
+class LabelBMFont;
+class Layer;
+class ProgressTimer;
+class Sprite;
+}  // namespace engine
+
+// The values of `gameState`.
+inline constexpr int GAME_STATE_SETUP = 0;
+inline constexpr int GAME_STATE_PLAYING = 1;
+inline constexpr int GAME_STATE_PAUSED = 2;
+inline constexpr int GAME_STATE_ENDED = 3;
+
+// What follows a settle of the board.
+enum class SettleStep {
+    Continue,  // hand the board back to the player after `wait`
+    Refill,    // the remove-colour item took jewels: refill after `wait`
+    LevelUp,   // the level is complete: the chain ends and the board stays busy
+    GameOver,  // the game is over (or will be, after its notice): the chain ends, the board stays busy
+    Shuffle,   // no move is left: the board shuffles and hands itself back
+};
+
+struct SettleAnswer {
+    SettleStep step = SettleStep::Continue;
+    float wait = 0;  // seconds, for Continue and Refill
+    bool operator==(const SettleAnswer&) const = default;
+};
+
+class GameSession final {
+public:
+    GameSession(PlayBoard& board, const GameMode& gameMode) : mode(gameMode), board_(board) {}
+    GameSession(const GameSession&) = delete;
+    GameSession& operator=(const GameSession&) = delete;
+
+    // --- hooks: what the board tells the session (session/GameSession.cpp) ---
+    // The first board has landed: play starts.
+    void onBoardDealt();
+    // A frame went by, from the end of the first drop on (the game scene's per-frame update).
+    void onFrame(float dt);
+    // A touch began on the scene. True when it is the board's to handle; otherwise the session has
+    // taken it (after a completed level, the tap to continue).
+    [[nodiscard]] bool onTouchBegan();
+    // May the player's moves reach the board? Only while play is on.
+    [[nodiscard]] bool mayTouchBoard() const;
+    // A swap stood on ordinary lines: the colour each swapped jewel lined up, JEWEL_MULTICOLOR for one
+    // that lined up none. The special pairs' combined effects are not reported.
+    void onSwapLinedUp(JEWEL_TYPE first, JEWEL_TYPE second);
+    // A jewel was destroyed for `points` (its base points and the cascade bonus). Returns what it is
+    // worth under the rules, which the score and the level's progress have gained.
+    [[nodiscard]] int onPointsScored(int points);
+    // The board has settled after a move: what comes next.
+    [[nodiscard]] SettleAnswer onBoardSettled();
+    // The host's back key.
+    void onBackKey();
+    // The rules' fields in the state dump's `game` object, beside the board's (session/GameSessionDump.cpp).
+    void addToStateDump(nlohmann::json& game) const;
+
+    // --- the session's part of the game scene's interface; setupGameUI builds it in its order ---
+    // The time bar's frame, the bar (progressBar) and its marker, showing the level's progress.
+    void addTimeBar();
+    // The level and the score in the top bar.
+    void addLevelAndScore();
+    // The support items' icons, each with its hidden charged picture, and empty charges.
+    void addItemBar();
+
+    // --- level set-up, saving, score, progress and level-up (session/ModeRules.cpp) ---
+    void loadGameData();
+    void saveGameProgressData(int reason);
+    void updateScoreText(int value);
+    void updateProgressBar();
+    [[nodiscard]] bool isLevelCompleted() const;
+    // The mode's end-of-settle rules: the step they end the chain with, or nothing when play goes on.
+    [[nodiscard]] std::optional<SettleStep> runEndOfSettleRules();
+    void levelCompleted();
+    void onLevelUpActionCompleted();
+    void onTapToContinue();
+    void toNextLevel();
+
+    // --- support items (session/SupportItems.cpp) ---
+    void countSpecialItems(JEWEL_TYPE first, JEWEL_TYPE second);
+    float checkActiveSpecialItems();
+    void animateActiveItem(engine::Vec2 point);
+    void addDotWhenActiveItem(engine::Vec2 from, engine::Vec2 to, float duration);
+    void activateTransformItem();
+    void removeJewelsBySupportItem();
+
+    // --- game over, pause, leaving (session/PauseAndGameOver.cpp) ---
+    void gameOver();
+    void onPauseSelected();
+    void onPauseMenuResumeSelected();
+    void onPauseMenuExitSelected();
+    void onMenuOKSelected();
+    void onMenuCancelSelected();
+    void onGameOverExitSelected();
+    void onLeaderboardSelected();
+    void backToMenu();
+
+    // --- advertisements (session/AdBreaks.cpp) ---
+    void onInterstitialAdDisplayed(bool displayed);
+    void onInterstitialAdClicked();
+    void onInterstitialAdClosed();
+    void showCrossInterstitialAd(bool shown);
+    void onCrossIntersitialAdSelected();
+    void onCrossAdCloseSelected();
+    void postProcessAdNetwork();
+
+    // The mode's row of the table: its rules, read instead of asking which mode is played.
+    const GameMode& mode;
+
+    // The state of play, with the design's names; every field starts zero or null. The node pointers
+    // do not own: the nodes are children of the board's layers.
+    int afterAdAction = 0;
+    engine::Layer* popupLayer = nullptr;
+    engine::Layer* pausePopup = nullptr;
+    engine::Layer* confirmPopup = nullptr;
+    engine::ProgressTimer* progressBar = nullptr;
+    engine::Sprite* progressMarker = nullptr;
+    int numColors = 0;
+    int gameState = GAME_STATE_SETUP;
+    int level = 0;
+    int score = 0;
+    int displayedScore = 0;
+    int targetScore = 0;
+    int levelScore = 0;
+    int timeAttackDrainRate = 0;
+    float timeAttackElapsed = 0;
+    int arcadeTotalTime = 0;
+    float arcadeTimeLeft = 0;
+    float warningElapsed = 0;
+    engine::LabelBMFont* levelLabel = nullptr;
+    engine::LabelBMFont* scoreLabel = nullptr;
+    bool isLevelUp = false;
+    bool isLevelUpAnimDone = false;
+    int doubleScoreCharge = 0;
+    int hintCharge = 0;
+    int transformCharge = 0;
+    int removeColorCharge = 0;
+    engine::Sprite* doubleScoreIcon = nullptr;
+    engine::Sprite* doubleScoreActiveIcon = nullptr;
+    engine::Sprite* hintIcon = nullptr;
+    engine::Sprite* hintActiveIcon = nullptr;
+    engine::Sprite* transformIcon = nullptr;
+    engine::Sprite* transformActiveIcon = nullptr;
+    engine::Sprite* removeColorIcon = nullptr;
+    engine::Sprite* removeColorActiveIcon = nullptr;
+    bool isDoubleScore = false;
+    float doubleScoreTime = 0;
+    engine::LabelBMFont* doubleScoreLabel = nullptr;
+    bool isHintActive = false;
+    float hintTime = 0;
+    bool isExitConfirmShown = false;
+
+private:
+    PlayBoard& board_;
+};
