@@ -2,11 +2,11 @@
 
 #include <string>
 
-#include "engine/services/Config.h"
+#include "platform/AccountConfig.h"
 #include "platform/CoreAdNetwork.h"
 
 void startAdNetwork() {
-    engine::Config& config = engine::Config::shared();
+    engine::Config& config = accountConfig();
     const std::string banner = config.getString("BANNER_AD_UNIT_ID", "");
     const std::string interstitial = config.getString("INTERSTITIAL_AD_UNIT_ID", "");
     const std::string key = config.getString("AD_NETWORK_KEY", "");

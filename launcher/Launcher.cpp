@@ -2,16 +2,13 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <iostream>
-#include <iterator>
 #include <memory>
-#include <sstream>
 #include <thread>
 
 #include "app/GameApplication.h"
@@ -24,7 +21,6 @@
 #include "engine/render/backends/headless/HeadlessTarget.h"
 #include "engine/render/backends/window/Window.h"
 #include "engine/scene/Scene.h"
-#include "engine/services/Config.h"
 #include "engine/services/FileUtils.h"
 #include "engine/services/HttpClient.h"
 #include "engine/services/SettingsStore.h"
@@ -32,6 +28,7 @@
 #include "launcher/LaunchOptions.h"
 #include "launcher/Script.h"
 #include "launcher/ScriptRunner.h"
+#include "platform/AccountConfig.h"
 #include "platform/HostBridge.h"
 #include "platform/JvmHost.h"
 
@@ -42,6 +39,8 @@ namespace fs = std::filesystem;
 
 constexpr double kFrameSeconds = 1.0 / 60;
 constexpr const char* kWindowTitle = "Glintmere";
+// Far beyond any script a person or a tool writes; /dev/zero or an endless pipe stops here.
+constexpr std::size_t kMaxScriptBytes = std::size_t{16} << 20;
 
 struct StartupError {
     int status;
@@ -55,20 +54,19 @@ fs::path executableDirectory() {
     return self.parent_path();
 }
 
-std::optional<std::string> readScriptText(const std::string& path) {
-    std::ostringstream text;
-    if (path == "-") {
-        text << std::cin.rdbuf();
-        return text.str();
-    }
-    // A directory opens and reads as empty: it would pass for a script that does nothing.
-    std::error_code error;
-    if (fs::is_directory(path, error)) return std::nullopt;
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return std::nullopt;
-    text << in.rdbuf();
-    if (in.bad()) return std::nullopt;
-    return text.str();
+struct ScriptText {
+    std::string text;
+    // The script passed kMaxScriptBytes; `text` is what came before.
+    bool tooLarge = false;
+};
+
+std::optional<ScriptText> readScriptText(const std::string& path) {
+    // A directory opens, but is no script.
+    const engine::BoundedRead read = path == "-" ? engine::readAtMost(STDIN_FILENO, kMaxScriptBytes)
+                                                 : engine::readAtMost(path, kMaxScriptBytes);
+    if (read.status == engine::BoundedRead::Status::CannotRead) return std::nullopt;
+    return ScriptText{std::string(read.bytes.begin(), read.bytes.end()),
+                      read.status == engine::BoundedRead::Status::TooLarge};
 }
 
 // Everything the run needs, checked before the game starts, so that a mistake stops it cleanly.
@@ -90,7 +88,12 @@ std::variant<Plan, StartupError> makePlan(const LaunchOptions& options) {
         auto text = readScriptText(*options.scriptPath);
         if (!text) return StartupError{2, "--script: cannot read '" + *options.scriptPath + "'"};
         plan.scriptName = *options.scriptPath == "-" ? "standard input" : *options.scriptPath;
-        auto parsed = parseScript(*text);
+        if (text->tooLarge) {
+            const auto line = std::count(text->text.begin(), text->text.end(), '\n') + 1;
+            return StartupError{2, "script " + plan.scriptName + " line " + std::to_string(line) +
+                                       ": the script is larger than 16 MiB"};
+        }
+        auto parsed = parseScript(text->text);
         if (auto* failure = std::get_if<ScriptError>(&parsed)) {
             return StartupError{2, "script " + plan.scriptName + " line " + std::to_string(failure->line) +
                                        ": " + failure->message};
@@ -125,13 +128,11 @@ void prepareServices(const Plan& plan) {
     if (!fs::is_directory(plan.assets)) engine::log("LAUNCHER: no assets in %s", plan.assets.c_str());
     files.addSearchPath(fs::absolute(plan.assets).string());
 
-    if (!engine::Config::shared().loadFile(plan.config.string())) {
+    if (!accountConfig().loadFile(plan.config.string())) {
         engine::log("LAUNCHER: configuration %s not loaded; using the defaults", plan.config.c_str());
     }
-    if (!engine::SettingsStore::shared().open(files.getWritablePath())) {
-        engine::log("LAUNCHER: the settings store in %s could not be opened",
-                    files.getWritablePath().c_str());
-    }
+    // A store that cannot write its file says why itself, once.
+    (void)engine::SettingsStore::shared().open(files.getWritablePath());
 }
 
 void startHost(const Plan& plan) {
@@ -209,8 +210,9 @@ void shutDown() {
     engine::AutoreleasePool::shared().drain();
     engine::HttpClient::shared().shutdown();
     if (JvmHost::isRunning()) JvmHost::shutdown();
-    if (!engine::SettingsStore::shared().flush())
-        engine::log("LAUNCHER: the settings store could not be written");
+    // Closed while the log still exists: changes that cannot be written are reported once, here, and
+    // nothing is left for the store to do at exit.
+    (void)engine::SettingsStore::shared().close();
 }
 
 }  // namespace

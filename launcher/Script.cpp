@@ -1,6 +1,7 @@
 #include "launcher/Script.h"
 
 #include <climits>
+#include <cmath>
 #include <functional>
 #include <map>
 
@@ -14,6 +15,13 @@ constexpr int kBoardSide = 8;
 constexpr int kDefaultDragMoves = 6;
 // A drag is a gesture: thousands of moves are a typing mistake.
 constexpr long long kMaxDragMoves = 10000;
+// Far beyond any command; a longer line is not a script's.
+constexpr std::size_t kMaxLineBytes = 64 * 1024;
+// Ten days of game time: a longer wait is a mistake, and would run for ever in practice.
+constexpr double kMaxSeconds = 10.0 * 24 * 60 * 60;
+constexpr long long kMaxFrames = 10LL * 24 * 60 * 60 * 60;
+// Design pixels: the screen is 640 wide; far outside it the numbers would only overflow the game's.
+constexpr double kMaxCoordinate = 100000;
 
 struct Failure {
     std::string message;
@@ -31,7 +39,7 @@ std::string_view stripComment(std::string_view line) {
 std::optional<engine::Vec2> point(const Tokens& t, std::size_t first) {
     auto x = parseNumber(t[first]);
     auto y = parseNumber(t[first + 1]);
-    if (!x || !y) return std::nullopt;
+    if (!x || !y || std::fabs(*x) > kMaxCoordinate || std::fabs(*y) > kMaxCoordinate) return std::nullopt;
     return engine::Vec2(static_cast<float>(*x), static_cast<float>(*y));
 }
 
@@ -43,7 +51,7 @@ std::optional<int> cellIndex(const std::string& text) {
 
 std::optional<double> duration(const std::string& text) {
     auto value = parseNumber(text);
-    if (!value || *value < 0) return std::nullopt;
+    if (!value || *value < 0 || *value > kMaxSeconds) return std::nullopt;
     return value;
 }
 
@@ -59,21 +67,24 @@ const std::map<std::string, Handler>& handlers() {
          [](const Tokens& t) -> Parsed {
              if (t.size() != 2) return usage("wait", " S");
              auto s = duration(t[1]);
-             if (!s) return Failure{"wait: '" + t[1] + "' is not a number of seconds >= 0"};
+             if (!s)
+                 return Failure{"wait: '" + t[1] + "' is not a number of seconds from 0 to 864000 (10 days)"};
              return command::Wait{*s};
          }},
         {"frames",
          [](const Tokens& t) -> Parsed {
              if (t.size() != 2) return usage("frames", " N");
              auto n = parseInteger(t[1]);
-             if (!n || *n < 0) return Failure{"frames: '" + t[1] + "' is not a whole number >= 0"};
+             if (!n || *n < 0 || *n > kMaxFrames) {
+                 return Failure{"frames: '" + t[1] + "' is not a whole number from 0 to 51840000 (10 days)"};
+             }
              return command::Frames{*n};
          }},
         {"tap",
          [](const Tokens& t) -> Parsed {
              if (t.size() != 3) return usage("tap", " X Y");
              auto p = point(t, 1);
-             if (!p) return Failure{"tap: X and Y must be numbers"};
+             if (!p) return Failure{"tap: X and Y must be numbers from -100000 to 100000"};
              return command::Tap{*p};
          }},
         {"drag",
@@ -81,7 +92,7 @@ const std::map<std::string, Handler>& handlers() {
              if (t.size() != 5 && t.size() != 6) return usage("drag", " X1 Y1 X2 Y2 [N]");
              auto from = point(t, 1);
              auto to = point(t, 3);
-             if (!from || !to) return Failure{"drag: coordinates must be numbers"};
+             if (!from || !to) return Failure{"drag: coordinates must be numbers from -100000 to 100000"};
              long long moves = kDefaultDragMoves;
              if (t.size() == 6) {
                  auto n = parseInteger(t[5]);
@@ -105,7 +116,7 @@ const std::map<std::string, Handler>& handlers() {
                  return Failure{"touch: '" + t[1] + "' is not down, move or up"};
              }
              auto p = point(t, 2);
-             if (!p) return Failure{"touch: X and Y must be numbers"};
+             if (!p) return Failure{"touch: X and Y must be numbers from -100000 to 100000"};
              return command::Touch{phase, *p};
          }},
         {"tap-cell",
@@ -157,7 +168,10 @@ const std::map<std::string, Handler>& handlers() {
          [](const Tokens& t) -> Parsed {
              if (t.size() != 2) return usage("autoplay", " S");
              auto s = duration(t[1]);
-             if (!s) return Failure{"autoplay: '" + t[1] + "' is not a number of seconds >= 0"};
+             if (!s) {
+                 return Failure{"autoplay: '" + t[1] +
+                                "' is not a number of seconds from 0 to 864000 (10 days)"};
+             }
              return command::Autoplay{*s};
          }},
         {"quit",
@@ -180,6 +194,11 @@ std::variant<std::vector<ScriptLine>, ScriptError> parseScript(std::string_view 
         if (end == std::string_view::npos) end = text.size();
         lines.push_back(text.substr(start, end - start));
         start = end + 1;
+    }
+
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        if (lines[i].size() > kMaxLineBytes)
+            return ScriptError{static_cast<int>(i) + 1, "the line is longer than 64 KiB"};
     }
 
     std::vector<ScriptLine> script;

@@ -2,12 +2,12 @@
 
 #include <cmath>
 #include <cstdio>
-#include <fstream>
 #include <nlohmann/json.hpp>
 
 #include "app/ScriptableScene.h"
 #include "engine/base/Log.h"
 #include "engine/core/Director.h"
+#include "engine/services/FileUtils.h"
 #include "engine/services/SettingsStore.h"
 #include "launcher/RunningScene.h"
 #include "launcher/StateDump.h"
@@ -114,14 +114,13 @@ struct Runner {
         const std::string text =
             stateDump().dump(2, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
         if (c.path == "-") {
-            std::fwrite(text.data(), 1, text.size(), stdout);
-            std::fflush(stdout);
+            const bool written = std::fwrite(text.data(), 1, text.size(), stdout) == text.size();
+            if (std::fflush(stdout) != 0 || !written) return fail("dump -: cannot write standard output");
             return Flow::Continue;
         }
-        std::ofstream out(c.path, std::ios::binary | std::ios::trunc);
-        out << text;
-        out.close();
-        if (!out) return fail("dump " + c.path + ": cannot write the file");
+        // Whole or not at all, as pictures are: a tool reading the dump never sees half of one.
+        if (!engine::FileUtils::shared().writeFileAtomically(c.path, text.data(), text.size()))
+            return fail("dump " + c.path + ": cannot write the file");
         return Flow::Continue;
     }
     Flow operator()(const command::Autoplay& c) {

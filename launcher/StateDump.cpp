@@ -42,12 +42,17 @@ nlohmann::json settingsSection() {
     return settings;
 }
 
+nlohmann::json counts(const std::map<std::string, std::uint64_t>& byName) {
+    nlohmann::json out = nlohmann::json::object();
+    for (const auto& [name, count] : byName) out[name] = count;
+    return out;
+}
+
 nlohmann::json soundSection() {
     const engine::SoundEngine& sound = engine::SoundEngine::shared();
     return {
-        {"effects", sound.playedEffects()},
-        {"preloaded", sound.preloaded()},
-        {"music", textOrNull(sound.currentMusic())},
+        {"effects", sound.playedEffects()},     {"effectCounts", counts(sound.effectCounts())},
+        {"preloaded", sound.preloaded()},       {"music", textOrNull(sound.currentMusic())},
         {"musicPaused", sound.isMusicPaused()},
     };
 }
@@ -75,7 +80,9 @@ nlohmann::json stateDump() {
     dump["settings"] = settingsSection();
     dump["sound"] = soundSection();
     dump["host"] = HostBridge::journalJson();
+    dump["hostCounts"] = counts(HostBridge::journalCounts());
     dump["analytics"] = analyticsSection();
+    dump["analyticsCounts"] = counts(engine::Analytics::shared().recordCounts());
     dump["log"] = engine::Log::recentLines();
     return dump;
 }

@@ -1,10 +1,10 @@
 #include "platform/GameServiceIds.h"
 
 #include "engine/base/Log.h"
-#include "engine/services/Config.h"
+#include "platform/AccountConfig.h"
 
 std::string GameServiceId::value() const {
-    std::string configured = engine::Config::shared().getString(configKey_, "");
+    std::string configured = accountConfig().getString(configKey_, "");
     if (configured.empty() && !reportedMissing_.exchange(true)) {
         engine::log("GAME SERVICES: no identifier configured for %s", configKey_);
     }

@@ -5,6 +5,7 @@
 #include <tuple>
 #include <utility>
 
+#include "engine/base/BoundedRecord.h"
 #include "engine/base/Log.h"
 
 namespace {
@@ -12,7 +13,7 @@ namespace {
 struct BridgeState {
     std::mutex mutex;
     std::shared_ptr<HostBackend> backend;
-    std::vector<HostCall> journal;
+    engine::BoundedRecord<HostCall> journal;
     std::set<std::tuple<std::string, std::string, std::size_t>> redacted;
 };
 
@@ -37,7 +38,7 @@ HostResult dispatch(const char* method, const char* classPath, const char* signa
     {
         BridgeState& s = state();
         std::lock_guard lock(s.mutex);
-        s.journal.push_back(call);
+        s.journal.add(call, call.method);
         backend = s.backend;
     }
     // The lock is not held across the call: the host may take its time, and a test backend may look
@@ -174,7 +175,13 @@ std::shared_ptr<HostBackend> HostBridge::backend() {
 std::vector<HostCall> HostBridge::journal() {
     BridgeState& s = state();
     std::lock_guard lock(s.mutex);
-    return s.journal;
+    return s.journal.entries();
+}
+
+std::map<std::string, std::uint64_t> HostBridge::journalCounts() {
+    BridgeState& s = state();
+    std::lock_guard lock(s.mutex);
+    return s.journal.counts();
 }
 
 nlohmann::json HostBridge::journalJson() {
@@ -183,7 +190,7 @@ nlohmann::json HostBridge::journalJson() {
     {
         BridgeState& s = state();
         std::lock_guard lock(s.mutex);
-        calls = s.journal;
+        calls = s.journal.entries();
         redacted = s.redacted;
     }
     nlohmann::json out = nlohmann::json::array();

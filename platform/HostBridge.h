@@ -3,9 +3,12 @@
 // signature. Each member takes the method name first and the class path second, converts its
 // arguments, and returns the host's result or, when the class or method is missing or the host threw,
 // the default (false, 0, 0.0f, empty text). Every call is journaled, in order, whether or not a host is
-// attached. Call from the game's main thread.
+// attached: the journal keeps the last 1000 calls and counts every call since launch by method name.
+// Call from the game's main thread.
 
 #include <cstddef>
+#include <cstdint>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -60,8 +63,10 @@ public:
     static void setBackend(std::shared_ptr<HostBackend> backend);
     [[nodiscard]] static std::shared_ptr<HostBackend> backend();
 
-    // Every call since launch (or since the last clear), oldest first.
+    // The last calls since launch (or since the last clear), oldest first.
     [[nodiscard]] static std::vector<HostCall> journal();
+    // Every call since launch (or since the last clear): method name to count.
+    [[nodiscard]] static std::map<std::string, std::uint64_t> journalCounts();
     // The same as a JSON array of {"class", "method", "signature", "args"}, for the state dump. Text
     // arguments marked with redactInJournal show as "<redacted>": the dump leaves the process.
     [[nodiscard]] static nlohmann::json journalJson();

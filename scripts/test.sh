@@ -22,7 +22,21 @@ run_suite() {
     ctest --test-dir "build/$dir" --output-on-failure -j "$jobs" --timeout 900 || status=1
 }
 
+# Every fuzz target for about 20 s, from its seeds (scripts/fuzz.sh runs one for longer).
+run_fuzz() {
+  local source target
+  for source in tests/fuzz/*_fuzz.cpp; do
+    target=$(basename "$source" _fuzz.cpp)
+    echo "== fuzz $target"
+    scripts/fuzz.sh "$target" 20 >"build/fuzz-$target.log" 2>&1 || {
+      tail -n 60 "build/fuzz-$target.log"
+      status=1
+    }
+  done
+}
+
 run_suite relwithdebinfo -DCMAKE_BUILD_TYPE=RelWithDebInfo
 run_suite sanitize -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-g -O1" -DGLINTMERE_SANITIZE=ON \
   -DGLINTMERE_BENCH=OFF
+run_fuzz
 exit $status

@@ -31,6 +31,8 @@ void log(const char* format, ...) {
     Log::write(buffer);
 }
 
+void Log::start() { (void)state(); }
+
 bool Log::setFile(const std::string& path) {
     auto& s = state();
     std::lock_guard lock(s.mutex);

@@ -14,6 +14,10 @@ class Log final {
 public:
     static constexpr std::size_t kKeptLines = 200;
 
+    // Makes the log's state now. An object of static storage duration that may log in its destructor
+    // calls this in its constructor: the log is then destroyed after it, never before.
+    static void start();
+
     // Appends every later line to this file as well; an empty path stops it.
     static bool setFile(const std::string& path);
     // Standard error is on by default; tests switch it off to keep their output readable.

@@ -2,6 +2,7 @@
 
 #include <cctype>
 #include <charconv>
+#include <cstdint>
 #include <optional>
 #include <sstream>
 
@@ -174,11 +175,19 @@ BitmapFont* BitmapFont::parse(std::string_view text, const std::string& director
         if (page == nullptr) return failWhole("page " + file + " cannot be loaded");
         pages.emplace_back(page);
     }
-    for (const auto& [id, g] : glyphs) {
+    for (auto it = glyphs.begin(); it != glyphs.end();) {
+        const Glyph& g = it->second;
         const Texture& page = *pages[static_cast<std::size_t>(g.page)];
-        if (g.x + g.width > page.getPixelsWide() || g.y + g.height > page.getPixelsHigh()) {
-            return failWhole("glyph " + std::to_string(id) + " lies outside its page");
+        // In 64 bits: x = 2147483000 with width 1000 must not wrap round to a place inside the page.
+        const bool inside = std::int64_t{g.x} + g.width <= page.getPixelsWide() &&
+                            std::int64_t{g.y} + g.height <= page.getPixelsHigh();
+        if (inside) {
+            ++it;
+            continue;
         }
+        log("BITMAP FONT: %s: glyph %u lies outside its page and is left out",
+            (directory + pageFiles.at(g.page)).c_str(), it->first);
+        it = glyphs.erase(it);
     }
     return createAutoreleased<BitmapFont>([&](BitmapFont& font) {
         font.lineHeight_ = lineHeight;

@@ -3,9 +3,10 @@
 // base, page count), one "page" line per PNG page, a "chars" count, one "char" line per glyph and
 // optional "kerning" lines. Pages are found beside the .fnt file.
 //
-// A file that cannot be used (no common line, a page that is not there or cannot be decoded, a glyph
-// outside its page, a number that is not one) gives no font and one log line naming the file and the
-// line. Loaded fonts are shared by file name. Main thread only.
+// A file that cannot be used (no common line, a page that is not there or cannot be decoded, a number
+// that is not one) gives no font and one log line naming the file and the line. A glyph that lies
+// outside its page is left out, with one log line. Loaded fonts are shared by file name. Main thread
+// only.
 
 #include <cstdint>
 #include <map>

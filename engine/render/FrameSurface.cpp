@@ -1,11 +1,11 @@
 #include "engine/render/FrameSurface.h"
 
 #include <SDL.h>
-#include <SDL_image.h>
 
 #include <cmath>
 
 #include "engine/base/Log.h"
+#include "engine/services/PictureCodec.h"
 
 namespace engine {
 
@@ -40,11 +40,22 @@ Color4B FrameSurface::pixelAt(int x, int y) const {
 }
 
 bool FrameSurface::saveScreenshot(const std::string& path) const {
-    if (IMG_SavePNG(surface_.get(), path.c_str()) != 0) {
-        log("RENDER: cannot save the screenshot %s: %s", path.c_str(), IMG_GetError());
+    // Encoded in memory and written in one atomic step: a full disk leaves no truncated picture behind
+    // and is reported as the failure it is.
+    Picture picture;
+    picture.width = surface_->w;
+    picture.height = surface_->h;
+    picture.pixels.resize(static_cast<std::size_t>(picture.width) * static_cast<std::size_t>(picture.height) *
+                          4);
+    if (SDL_ConvertPixels(surface_->w, surface_->h, surface_->format->format, surface_->pixels,
+                          surface_->pitch, SDL_PIXELFORMAT_RGBA32, picture.pixels.data(),
+                          surface_->w * 4) != 0) {
+        log("RENDER: cannot save the screenshot %s: %s", path.c_str(), SDL_GetError());
         return false;
     }
-    return true;
+    if (PictureCodec::savePng(picture, path)) return true;
+    log("RENDER: the screenshot %s was not saved", path.c_str());
+    return false;
 }
 
 }  // namespace engine

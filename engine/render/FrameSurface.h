@@ -26,7 +26,7 @@ public:
     [[nodiscard]] Size getFrameSize() const;
     // The pixel at (x, y) from the top left; transparent black outside the frame.
     [[nodiscard]] Color4B pixelAt(int x, int y) const;
-    // The frame as a PNG file of the frame size; false and one log line on failure.
+    // The frame as a PNG file of the frame size, whole or not at all; false and one log line on failure.
     [[nodiscard]] bool saveScreenshot(const std::string& path) const;
 
 private:

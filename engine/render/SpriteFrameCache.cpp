@@ -39,6 +39,8 @@ bool parseNumbers(const std::string& text, const std::string& pattern, std::vect
     return shape == pattern;
 }
 
+constexpr float kMaxSourceSide = 16384;
+
 std::string directoryOf(const std::string& path) {
     const std::size_t slash = path.find_last_of('/');
     return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
@@ -73,6 +75,11 @@ bool SpriteFrameCache::addSpriteFramesWithFile(const std::string& name) {
     }
     const PlistValue sheet = PropertyList::parseFile(path);
     if (sheet.isError()) return false;
+    return addSpriteFrames(sheet, directoryOf(path), name);
+}
+
+bool SpriteFrameCache::addSpriteFrames(const PlistValue& sheet, const std::string& directory,
+                                       const std::string& name) {
     const PlistValue& frames = sheet["frames"];
     const PlistValue& metadata = sheet["metadata"];
     if (frames.kind() != PlistValue::Kind::Dict || metadata.kind() != PlistValue::Kind::Dict) {
@@ -89,7 +96,7 @@ bool SpriteFrameCache::addSpriteFramesWithFile(const std::string& name) {
         log("SPRITE SHEET: %s names no page", name.c_str());
         return false;
     }
-    Texture* page = TextureCache::shared().addImage(directoryOf(path) + pageName);
+    Texture* page = TextureCache::shared().addImage(directory + pageName);
     if (page == nullptr) {
         log("SPRITE SHEET: %s has no page", name.c_str());
         return false;
@@ -118,6 +125,12 @@ bool SpriteFrameCache::addFrame(const std::string& name, const PlistValue& entry
         return false;
     }
     if (sourceSize.x < rect.size.width || sourceSize.y < rect.size.height) return false;
+    // A picture is never larger than the largest page; beyond that the numbers are not a picture's.
+    if (sourceSize.x > kMaxSourceSide || sourceSize.y > kMaxSourceSide) return false;
+    // The kept rectangle lies inside the original picture; a pixel of slack for tools that round.
+    const float slackX = (sourceSize.x - rect.size.width) / 2 + 1;
+    const float slackY = (sourceSize.y - rect.size.height) / 2 + 1;
+    if (std::fabs(offset.x) > slackX || std::fabs(offset.y) > slackY) return false;
     SpriteFrame* frame = SpriteFrame::create(page, rect, rotated, offset, Size(sourceSize.x, sourceSize.y));
     if (frame == nullptr) return false;
     frames_.insert_or_assign(name, RefPtr<SpriteFrame>(frame));

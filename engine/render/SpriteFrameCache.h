@@ -6,7 +6,9 @@
 //   metadata: { format: 2 (1 is read the same way), textureFileName: "<page>.png" }
 //
 // The page is looked up beside the sheet. A sheet that cannot be read adds nothing; a frame whose
-// description is broken is left out; both with one log line. Main thread only.
+// description is broken is left out (a rectangle beyond its page, a source size beyond 16384 or
+// smaller than the rectangle, an offset that moves the rectangle out of the source); both with one log
+// line. Main thread only.
 
 #include <map>
 #include <string>
@@ -27,6 +29,10 @@ public:
     // `name` is looked up in the resource search path. False when the sheet or its page could not be
     // read; frames already cached under the same names are replaced.
     [[nodiscard]] bool addSpriteFramesWithFile(const std::string& name);
+    // The same for a sheet already read, whose page lies in `directory` (ending with '/'); `name`
+    // names the sheet in log lines.
+    [[nodiscard]] bool addSpriteFrames(const PlistValue& sheet, const std::string& directory,
+                                       const std::string& name);
     void addSpriteFrame(SpriteFrame* frame, const std::string& name);
     // Null and one log line when no frame has that name.
     [[nodiscard]] SpriteFrame* getSpriteFrameByName(const std::string& name) const;

@@ -3,9 +3,13 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <mutex>
 
 #include "engine/base/Log.h"
+#include "engine/services/FileUtils.h"
+#include "engine/services/PictureHeader.h"
 
 namespace engine {
 namespace {
@@ -34,7 +38,22 @@ void SurfaceDeleter::operator()(SDL_Surface* surface) const { SDL_FreeSurface(su
 
 SurfacePtr Texture::decodeFile(const std::string& path, std::string& error) {
     initCodecs();
-    SurfacePtr decoded(IMG_Load(path.c_str()));
+    // A damaged PNG whose chunk claims more bytes than the file holds would keep the decoder, and the
+    // worker with it, busy for ever.
+    const std::uint8_t signature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    const BoundedRead bytes = readAtMost(path, FileUtils::kMaxReadBytes);
+    if (!bytes.ok()) {
+        error = bytes.error.empty() ? "larger than the engine reads" : bytes.error;
+        return nullptr;
+    }
+    if (bytes.bytes.size() >= sizeof signature &&
+        std::equal(signature, signature + sizeof signature, bytes.bytes.begin()) &&
+        !hasWholePngChunks(bytes.bytes.data(), bytes.bytes.size())) {
+        error = "a PNG whose chunks run past its end";
+        return nullptr;
+    }
+    SurfacePtr decoded(
+        IMG_Load_RW(SDL_RWFromConstMem(bytes.bytes.data(), static_cast<int>(bytes.bytes.size())), 1));
     if (!decoded) {
         error = IMG_GetError();
         return nullptr;

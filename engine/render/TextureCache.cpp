@@ -18,9 +18,11 @@ TextureCache& TextureCache::shared() {
 
 TextureCache::TextureCache() {
     // Made first, so still there when this cache lets go of its completions and textures at exit:
-    // completions may hold nodes, whose destruction reaches the director.
+    // completions may hold nodes, whose destruction reaches the director; the worker, joined then, may
+    // still log a picture it could not decode.
     (void)Director::shared();
     (void)MainQueue::empty();
+    Log::start();
 }
 
 TextureCache::~TextureCache() {

@@ -103,7 +103,9 @@ void Analytics::add(AnalyticsRecord record) {
     line["sequence"] = ++sequence_;
     line["time"] = nowMilliseconds();
     enqueue(line.dump());
-    record_.push_back(std::move(record));
+    const std::string countKey =
+        record.kind == AnalyticsRecord::Kind::ScreenView ? record.name : record.category;
+    record_.add(std::move(record), countKey);
 }
 
 bool Analytics::dispatch() {
@@ -126,7 +128,12 @@ bool Analytics::dispatch() {
 
 std::vector<AnalyticsRecord> Analytics::record() const {
     std::lock_guard lock(mutex_);
-    return record_;
+    return record_.entries();
+}
+
+std::map<std::string, std::uint64_t> Analytics::recordCounts() const {
+    std::lock_guard lock(mutex_);
+    return record_.counts();
 }
 
 std::size_t Analytics::queuedCount() const {

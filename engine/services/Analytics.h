@@ -1,13 +1,18 @@
 #pragma once
 // The analytics client. Screen views and events queue in memory; `dispatch()` appends them as JSON
-// lines to `analytics.jsonl` in the writable directory. A record of every view and event since start is
-// kept for tests and the launcher's state dump. Any thread.
+// lines to `analytics.jsonl` in the writable directory, which keeps them all. For tests and the
+// launcher's state dump the client keeps the last 1000 views and events, and a count of every one since
+// start by screen name or event category. Any thread.
 
 #include <cstddef>
+#include <cstdint>
+#include <map>
 #include <mutex>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
+
+#include "engine/base/BoundedRecord.h"
 
 namespace engine {
 
@@ -40,7 +45,10 @@ public:
     // Appends the queue to the file; on failure logs one line and keeps the queue for the next dispatch.
     bool dispatch();
 
+    // The last views and events, oldest first.
     [[nodiscard]] std::vector<AnalyticsRecord> record() const;
+    // Every view and event since start: screen name or event category to count.
+    [[nodiscard]] std::map<std::string, std::uint64_t> recordCounts() const;
     [[nodiscard]] std::size_t queuedCount() const;
     [[nodiscard]] bool hasSession() const;
     // Empties the record and the queue and ends the session (tests).
@@ -52,7 +60,7 @@ private:
     void enqueue(std::string line);
 
     mutable std::mutex mutex_;
-    std::vector<AnalyticsRecord> record_;
+    BoundedRecord<AnalyticsRecord> record_;
     std::vector<std::string> queue_;
     std::string sessionId_;
     long sequence_ = 0;

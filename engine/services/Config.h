@@ -1,9 +1,10 @@
 #pragma once
-// Values that belong to outside accounts (catalogue host, store links, ad-unit identifiers, the
-// ad-network key, game-services identifiers), read from one JSON file. Every known key has a documented
-// placeholder default (README.md, "Configuration"); a missing or malformed file logs one line and keeps
-// the defaults. Values are never logged. Any thread.
+// Values that belong to outside accounts, read from one JSON file. The engine knows none of them: its
+// owner hands it the keys it knows with their placeholder defaults (`setKnownKeys`), and a known key the
+// file leaves out, a file that is missing, malformed or larger than 1 MiB keeps its default, with one
+// log line. Values are never logged. Any thread.
 
+#include <cstddef>
 #include <map>
 #include <mutex>
 #include <nlohmann/json.hpp>
@@ -12,16 +13,32 @@
 
 namespace engine {
 
+struct ConfigKey {
+    std::string key;
+    // The value when the file does not give one.
+    std::string placeholder;
+};
+
 class Config final {
 public:
+    // A configuration file is a handful of identifiers: anything larger is not one.
+    static constexpr std::size_t kMaxFileBytes = std::size_t{1} << 20;
+    static constexpr std::size_t kMaxValueLength = 4096;
+
     static Config& shared();
 
-    Config();
+    Config() = default;
+    explicit Config(std::vector<ConfigKey> knownKeys) { setKnownKeys(std::move(knownKeys)); }
     Config(const Config&) = delete;
     Config& operator=(const Config&) = delete;
 
-    // Replaces every value with the file's, keys the file leaves out taking their defaults. A file that
-    // cannot be read or parsed changes nothing.
+    // The keys the owner reads, in its order, with their defaults; every value goes back to them.
+    void setKnownKeys(std::vector<ConfigKey> knownKeys);
+    [[nodiscard]] std::vector<ConfigKey> knownKeys() const;
+
+    // Replaces every value with the file's, known keys the file leaves out taking their defaults. A
+    // file that cannot be read or parsed changes nothing. A value longer than kMaxValueLength
+    // characters is refused (a known key keeps its default).
     [[nodiscard]] bool loadFile(const std::string& path);
     void resetToDefaults();
 
@@ -29,11 +46,12 @@ public:
     [[nodiscard]] std::string getString(const std::string& key, const std::string& fallback) const;
     [[nodiscard]] int getInt(const std::string& key, int fallback) const;
 
-    // The keys with a default, in documented order, and their defaults.
-    [[nodiscard]] static const std::vector<std::pair<std::string, std::string>>& defaults();
-
 private:
+    [[nodiscard]] bool isKnown(const std::string& key) const;
+    void resetLocked();
+
     mutable std::mutex mutex_;
+    std::vector<ConfigKey> known_;
     std::map<std::string, nlohmann::json> values_;
 };
 

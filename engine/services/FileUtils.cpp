@@ -9,7 +9,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 
 #include "engine/base/Log.h"
 
@@ -53,7 +52,62 @@ bool writeAll(int fd, const void* data, std::size_t size) {
     return true;
 }
 
+bool writeInPlace(const std::string& path, const void* data, std::size_t size) {
+    const int fd = ::open(path.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC);
+    if (fd < 0) {
+        log("FILES: cannot write %s: %s", path.c_str(), std::strerror(errno));
+        return false;
+    }
+    const bool ok = writeAll(fd, data, size);
+    const int writeError = errno;
+    if (::close(fd) == 0 && ok) return true;
+    log("FILES: cannot write %s: %s", path.c_str(), std::strerror(ok ? errno : writeError));
+    return false;
+}
+
 }  // namespace
+
+BoundedRead readAtMost(int fd, std::size_t maxBytes) {
+    BoundedRead result;
+    std::vector<std::uint8_t>& bytes = result.bytes;
+    constexpr std::size_t kChunk = 64 * 1024;
+    for (;;) {
+        // One byte past the ceiling tells a file of exactly `maxBytes` from a longer one.
+        const std::size_t left = maxBytes - bytes.size();
+        const std::size_t room = left >= kChunk ? kChunk : left + 1;
+        const std::size_t used = bytes.size();
+        bytes.resize(used + room);
+        const ssize_t got = ::read(fd, bytes.data() + used, room);
+        if (got < 0) {
+            bytes.resize(used);
+            if (errno == EINTR) continue;
+            result.error = std::strerror(errno);
+            bytes.clear();
+            return result;
+        }
+        bytes.resize(used + static_cast<std::size_t>(got));
+        if (got == 0) break;
+        if (bytes.size() > maxBytes) {
+            result.status = BoundedRead::Status::TooLarge;
+            bytes.resize(maxBytes);
+            return result;
+        }
+    }
+    result.status = BoundedRead::Status::Ok;
+    return result;
+}
+
+BoundedRead readAtMost(const std::string& path, std::size_t maxBytes) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        BoundedRead failed;
+        failed.error = std::strerror(errno);
+        return failed;
+    }
+    BoundedRead result = readAtMost(fd, maxBytes);
+    ::close(fd);
+    return result;
+}
 
 FileUtils& FileUtils::shared() {
     static FileUtils files;
@@ -111,35 +165,38 @@ bool FileUtils::isFileExist(const std::string& path) const {
     return fs::is_regular_file(path, error);
 }
 
-std::optional<std::vector<std::uint8_t>> FileUtils::readFile(const std::string& path) const {
+std::optional<std::vector<std::uint8_t>> FileUtils::readFile(const std::string& path,
+                                                             std::size_t maxBytes) const {
     const std::string full = path.empty() || path.front() == '/' ? path : fullPathForFilename(path);
     std::error_code error;
     if (full.empty() || !fs::is_regular_file(full, error)) {
         log("FILES: no file %s", path.c_str());
         return std::nullopt;
     }
-    std::ifstream in(full, std::ios::binary);
-    std::vector<std::uint8_t> bytes;
-    if (in) {
-        in.seekg(0, std::ios::end);
-        const std::streamoff size = in.tellg();
-        in.seekg(0, std::ios::beg);
-        if (size >= 0) {
-            bytes.resize(static_cast<std::size_t>(size));
-            in.read(reinterpret_cast<char*>(bytes.data()), size);
-        }
-    }
-    if (!in) {
-        log("FILES: cannot read %s", full.c_str());
+    BoundedRead read = readAtMost(full, maxBytes);
+    if (read.status == BoundedRead::Status::TooLarge) {
+        log("FILES: %s is larger than %zu bytes; not read", full.c_str(), maxBytes);
         return std::nullopt;
     }
-    return bytes;
+    if (!read.ok()) {
+        log("FILES: cannot read %s: %s", full.c_str(), read.error.c_str());
+        return std::nullopt;
+    }
+    return std::move(read.bytes);
 }
 
 bool FileUtils::writeFileAtomically(const std::string& path, const void* data, std::size_t size) const {
     if (path.empty()) {
         log("FILES: cannot write a file without a name");
         return false;
+    }
+    struct stat existing {};
+    if (::stat(path.c_str(), &existing) == 0 && !S_ISREG(existing.st_mode)) {
+        if (S_ISDIR(existing.st_mode)) {
+            log("FILES: cannot write %s: it is a directory", path.c_str());
+            return false;
+        }
+        return writeInPlace(path, data, size);
     }
     std::string temporary = path + ".XXXXXX";
     const int fd = mkostemp(temporary.data(), O_CLOEXEC);

@@ -10,6 +10,23 @@
 
 namespace engine {
 
+// A whole file read with a ceiling, so that a huge file, a device or an endless pipe cannot exhaust
+// memory: past `maxBytes` the read stops (TooLarge), keeping the first `maxBytes` bytes, so that a
+// caller can tell where the ceiling was passed.
+struct BoundedRead {
+    enum class Status { Ok, CannotRead, TooLarge };
+    Status status = Status::CannotRead;
+    std::vector<std::uint8_t> bytes;
+    // Why it could not be read (the system's reason).
+    std::string error;
+
+    [[nodiscard]] bool ok() const { return status == Status::Ok; }
+};
+
+[[nodiscard]] BoundedRead readAtMost(const std::string& path, std::size_t maxBytes);
+// From an open descriptor (standard input), which stays open.
+[[nodiscard]] BoundedRead readAtMost(int fd, std::size_t maxBytes);
+
 class FileUtils final {
 public:
     static FileUtils& shared();
@@ -29,9 +46,16 @@ public:
 
     // A relative path is looked up in the search path.
     [[nodiscard]] bool isFileExist(const std::string& path) const;
-    // A relative path is looked up in the search path. nullopt (and one log line) when unreadable.
-    [[nodiscard]] std::optional<std::vector<std::uint8_t>> readFile(const std::string& path) const;
-    // Writes to a temporary file beside the target, then renames it over the target.
+    // Files the engine reads whole (pictures, fonts, sheets) are far smaller than this.
+    static constexpr std::size_t kMaxReadBytes = std::size_t{64} << 20;
+
+    // A relative path is looked up in the search path. nullopt (and one log line) when unreadable or
+    // larger than `maxBytes`.
+    [[nodiscard]] std::optional<std::vector<std::uint8_t>> readFile(
+        const std::string& path, std::size_t maxBytes = kMaxReadBytes) const;
+    // Writes to a temporary file beside the target, then renames it over the target. A target that
+    // exists and is not a regular file (a device such as /dev/null or /dev/full, a pipe) cannot be
+    // replaced: it is written in place, and a failed write is still a failure.
     [[nodiscard]] bool writeFileAtomically(const std::string& path, const void* data, std::size_t size) const;
 
 private:

@@ -2,9 +2,11 @@
 
 #include <curl/curl.h>
 
+#include <cctype>
 #include <deque>
 #include <map>
 #include <mutex>
+#include <string_view>
 #include <thread>
 
 #include "engine/base/Log.h"
@@ -36,6 +38,15 @@ struct Transfer {
     std::vector<std::uint8_t> body;
     char errorBuffer[CURL_ERROR_SIZE] = {};
 };
+
+bool isHttps(const std::string& url) {
+    constexpr std::string_view kScheme = "https://";
+    if (url.size() < kScheme.size()) return false;
+    for (std::size_t i = 0; i < kScheme.size(); ++i) {
+        if (std::tolower(static_cast<unsigned char>(url[i])) != kScheme[i]) return false;
+    }
+    return true;
+}
 
 std::size_t receive(char* data, std::size_t size, std::size_t count, void* user) {
     auto* transfer = static_cast<Transfer*>(user);
@@ -139,7 +150,9 @@ void HttpClient::Core::start(Job job, std::map<CURL*, std::unique_ptr<Transfer>>
     curl_easy_setopt(easy, CURLOPT_URL, job.url.c_str());
     curl_easy_setopt(easy, CURLOPT_HTTPGET, 1L);
     curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+    // What was asked for over TLS stays over TLS: a redirect may not downgrade it to plain HTTP.
+    curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, isHttps(job.url) ? "https" : "http,https");
+    curl_easy_setopt(easy, CURLOPT_SSLVERSION, static_cast<long>(CURL_SSLVERSION_TLSv1_2));
     curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L);
     curl_easy_setopt(easy, CURLOPT_MAXREDIRS, s.maxRedirects);
     curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(s.connectTimeout.count()));
@@ -236,7 +249,11 @@ HttpClient& HttpClient::shared() {
     return client;
 }
 
-HttpClient::HttpClient() : core_(std::make_shared<Core>()) { core_->owner = this; }
+HttpClient::HttpClient() : core_(std::make_shared<Core>()) {
+    core_->owner = this;
+    // The shared client shuts down at exit, and its worker may log until it is joined.
+    Log::start();
+}
 
 HttpClient::~HttpClient() { shutdown(); }
 

@@ -12,6 +12,7 @@
 
 #include "engine/base/Log.h"
 #include "engine/services/FileUtils.h"
+#include "engine/services/PictureHeader.h"
 
 namespace engine {
 namespace {
@@ -23,7 +24,7 @@ using Surface = std::unique_ptr<SDL_Surface, SurfaceDeleter>;
 
 void initialiseOnce() {
     static std::once_flag once;
-    std::call_once(once, [] { IMG_Init(IMG_INIT_JPG | IMG_INIT_PNG | IMG_INIT_WEBP | IMG_INIT_TIF); });
+    std::call_once(once, [] { IMG_Init(IMG_INIT_JPG | IMG_INIT_PNG | IMG_INIT_WEBP); });
 }
 
 // An SDL stream that appends to a byte vector, so that encoders write to memory and the file is then
@@ -130,20 +131,61 @@ bool encode(const Picture& picture, const std::string& path, Format format, int 
     return FileUtils::shared().writeFileAtomically(path, out.bytes.data(), out.bytes.size());
 }
 
+SDL_Surface* loadAs(PictureFormat format, SDL_RWops* rw) {
+    SDL_Surface* surface = nullptr;
+    switch (format) {
+        case PictureFormat::Png:
+            surface = IMG_LoadPNG_RW(rw);
+            break;
+        case PictureFormat::Jpeg:
+            surface = IMG_LoadJPG_RW(rw);
+            break;
+        case PictureFormat::Bmp:
+            surface = IMG_LoadBMP_RW(rw);
+            break;
+        case PictureFormat::Webp:
+            surface = IMG_LoadWEBP_RW(rw);
+            break;
+        case PictureFormat::Qoi:
+            surface = IMG_LoadQOI_RW(rw);
+            break;
+    }
+    SDL_RWclose(rw);
+    return surface;
+}
+
 }  // namespace
 
-std::optional<Picture> PictureCodec::decode(const void* data, std::size_t size, std::string* error) {
+std::optional<Picture> PictureCodec::decode(const void* data, std::size_t size, std::string* error,
+                                            PictureLimits limits) {
     const auto fail = [error](std::string reason) -> std::optional<Picture> {
         if (error) *error = std::move(reason);
         return std::nullopt;
     };
     if (data == nullptr || size == 0) return fail("no bytes");
     if (size > static_cast<std::size_t>(INT_MAX)) return fail("too many bytes");
+    const auto header = readPictureHeader(static_cast<const std::uint8_t*>(data), size);
+    if (!header) return fail("not a picture of a known format (PNG, JPEG, BMP, WebP, QOI)");
+    if (header->width <= 0 || header->height <= 0) return fail("not a picture: it has no pixels");
+    if (header->width > limits.maxWidth || header->height > limits.maxHeight) {
+        return fail("the picture is " + std::to_string(header->width) + " x " +
+                    std::to_string(header->height) + " pixels, more than " + std::to_string(limits.maxWidth) +
+                    " x " + std::to_string(limits.maxHeight));
+    }
+    if (header->format == PictureFormat::Png &&
+        !hasWholePngChunks(static_cast<const std::uint8_t*>(data), size)) {
+        return fail("not a picture: a PNG whose chunks run past its end");
+    }
     initialiseOnce();
     SDL_RWops* rw = SDL_RWFromConstMem(data, static_cast<int>(size));
     if (rw == nullptr) return fail(SDL_GetError());
-    Surface loaded(IMG_Load_RW(rw, 1));
+    // The decoder of the format whose header was read, and no other: the size checked is the size
+    // decoded.
+    Surface loaded(loadAs(header->format, rw));
     if (!loaded) return fail(std::string("not a picture: ") + IMG_GetError());
+    if (loaded->w > limits.maxWidth || loaded->h > limits.maxHeight) {
+        return fail("the picture decodes larger than its header says");
+    }
     Surface rgba(SDL_ConvertSurfaceFormat(loaded.get(), SDL_PIXELFORMAT_RGBA32, 0));
     if (!rgba) return fail(SDL_GetError());
 
@@ -162,13 +204,14 @@ std::optional<Picture> PictureCodec::decode(const void* data, std::size_t size, 
     return picture;
 }
 
-std::optional<Picture> PictureCodec::decodeFile(const std::string& path, std::string* error) {
+std::optional<Picture> PictureCodec::decodeFile(const std::string& path, std::string* error,
+                                                PictureLimits limits) {
     const auto bytes = FileUtils::shared().readFile(path);
     if (!bytes) {
         if (error) *error = "cannot read " + path;
         return std::nullopt;
     }
-    return decode(*bytes, error);
+    return decode(*bytes, error, limits);
 }
 
 bool PictureCodec::saveJpeg(const Picture& picture, const std::string& path, int quality) {

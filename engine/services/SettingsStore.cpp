@@ -81,13 +81,27 @@ std::string moveAside(const std::string& file) {
     return target;
 }
 
-enum class OpenResult { Ok, Busy, Damaged };
+// The integrity check's lines about one row breaking the table's rules (a text or a real where a number
+// belongs, a missing value) are not damage: such rows are skipped when the entries are read.
+bool isRowProblem(const std::string& line) {
+    return line.rfind("CHECK constraint failed", 0) == 0 || line.rfind("NULL value in", 0) == 0;
+}
+
+bool tableExists(sqlite3* db) {
+    Statement find(db, "SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = 'settings'");
+    return find.ok() && sqlite3_step(find.get()) == SQLITE_ROW;
+}
 
 }  // namespace
 
 SettingsStore& SettingsStore::shared() {
     static SettingsStore store;
     return store;
+}
+
+SettingsStore::SettingsStore() {
+    // The shared store closes at exit and may log then.
+    Log::start();
 }
 
 SettingsStore::~SettingsStore() { close(); }
@@ -107,16 +121,21 @@ bool SettingsStore::open(const std::string& directory) {
 
     std::string reason;
     const auto attempt = [&]() {
-        if (openFile(file)) return OpenResult::Ok;
-        reason = db_ ? sqlite3_errmsg(db_) : "cannot open";
-        const int status = db_ ? sqlite3_extended_errcode(db_) : SQLITE_CANTOPEN;
+        const OpenResult result = openFile(file, reason);
+        if (result == OpenResult::Ok || result == OpenResult::ReadOnly) return result;
         closeDatabase();
         values_.clear();
-        return isBusy(status) ? OpenResult::Busy : OpenResult::Damaged;
+        return result;
     };
 
     const OpenResult first = attempt();
     if (first == OpenResult::Ok) return true;
+    if (first == OpenResult::ReadOnly) {
+        log("SETTINGS: %s can only be read; its settings are used and changes are kept in memory for "
+            "this run",
+            file.c_str());
+        return false;
+    }
     if (first == OpenResult::Busy) {
         // Another process holds the file: it is not broken, so it stays where it is.
         log("SETTINGS: %s is in use (%s); settings are kept in memory for this run", file.c_str(),
@@ -133,6 +152,10 @@ bool SettingsStore::open(const std::string& directory) {
     }
     const std::string failure = reason;
     if (attempt() != OpenResult::Ok) {
+        closeDatabase();
+        values_.clear();
+        readOnly_ = false;
+        path_.clear();
         log("SETTINGS: %s cannot be made (%s); settings are kept in memory for this run", file.c_str(),
             reason.c_str());
         return false;
@@ -144,40 +167,61 @@ bool SettingsStore::open(const std::string& directory) {
     return true;
 }
 
-bool SettingsStore::openFile(const std::string& file) {
+SettingsStore::OpenResult SettingsStore::openFile(const std::string& file, std::string& reason) {
+    const auto failed = [&](const char* what) {
+        reason = db_ ? std::string(what) + ": " + sqlite3_errmsg(db_) : std::string(what);
+        const int status = db_ ? sqlite3_extended_errcode(db_) : SQLITE_CANTOPEN;
+        return isBusy(status) ? OpenResult::Busy : OpenResult::Damaged;
+    };
     if (sqlite3_open_v2(file.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) !=
         SQLITE_OK) {
-        return false;
+        return failed("cannot open");
     }
     sqlite3_extended_result_codes(db_, 1);
     sqlite3_busy_timeout(db_, 2000);
-    if (!execute(db_, "PRAGMA synchronous = FULL") || !execute(db_, kSchema)) return false;
-    if (sqlite3_db_readonly(db_, "main") == 1) return false;
+    // SQLite falls back to reading when the file may not be written.
+    const bool readOnly = sqlite3_db_readonly(db_, "main") == 1;
+    if (!readOnly && (!execute(db_, "PRAGMA synchronous = FULL") || !execute(db_, kSchema))) {
+        return failed("cannot set up the table");
+    }
     {
         Statement check(db_, "PRAGMA quick_check");
-        if (!check.ok() || sqlite3_step(check.get()) != SQLITE_ROW) return false;
-        const auto* verdict = reinterpret_cast<const char*>(sqlite3_column_text(check.get(), 0));
-        if (verdict == nullptr || std::string(verdict) != "ok") return false;
+        if (!check.ok()) return failed("cannot check");
+        int status;
+        while ((status = sqlite3_step(check.get())) == SQLITE_ROW) {
+            const auto* verdict = reinterpret_cast<const char*>(sqlite3_column_text(check.get(), 0));
+            const std::string line = verdict ? verdict : "";
+            if (line == "ok" || isRowProblem(line)) continue;
+            reason = "integrity check: " + line;
+            return OpenResult::Damaged;
+        }
+        if (status != SQLITE_DONE) return failed("cannot check");
     }
-    if (!loadEntries()) return false;
+    if (!loadEntries(readOnly)) return failed("cannot read the entries");
     path_ = file;
-    return true;
+    readOnly_ = readOnly;
+    return readOnly ? OpenResult::ReadOnly : OpenResult::Ok;
 }
 
-bool SettingsStore::loadEntries() {
+bool SettingsStore::loadEntries(bool tableMayBeMissing) {
+    // A file that can only be read may never have been given the table: it holds no entries.
+    if (tableMayBeMissing && !tableExists(db_)) return true;
     Statement select(db_, "SELECT key, type, value FROM settings");
     if (!select.ok()) return false;
     int status;
     while ((status = sqlite3_step(select.get())) == SQLITE_ROW) {
         const auto* keyText = reinterpret_cast<const char*>(sqlite3_column_text(select.get(), 0));
         const auto* type = reinterpret_cast<const char*>(sqlite3_column_text(select.get(), 1));
-        const sqlite3_int64 value = sqlite3_column_int64(select.get(), 2);
-        if (keyText == nullptr || type == nullptr) continue;
+        if (keyText == nullptr) continue;
         const std::string key(keyText, static_cast<std::size_t>(sqlite3_column_bytes(select.get(), 0)));
-        const std::string kind = type;
+        const std::string kind = type ? type : "";
+        // Only a whole number is a value: a text or a real put there by another tool is not read as
+        // whatever number SQLite would make of it.
+        const bool isNumber = sqlite3_column_type(select.get(), 2) == SQLITE_INTEGER;
+        const sqlite3_int64 value = isNumber ? sqlite3_column_int64(select.get(), 2) : 0;
         const bool fits =
             value >= std::numeric_limits<int>::min() && value <= std::numeric_limits<int>::max();
-        if ((kind != "bool" && kind != "int") || !fits) {
+        if ((kind != "bool" && kind != "int") || !isNumber || !fits) {
             log("SETTINGS: entry %s is unreadable; its default is used", key.c_str());
             continue;
         }
@@ -186,13 +230,19 @@ bool SettingsStore::loadEntries() {
     return status == SQLITE_DONE;
 }
 
-void SettingsStore::close() {
-    if (db_ && !pending_.empty()) flushPending();
+bool SettingsStore::close() {
+    std::string reason;
+    const bool written = flushPending(reason);
+    if (!written) {
+        log("SETTINGS: %zu changes could not be written (%s) and are lost", pending_.size(), reason.c_str());
+    }
     closeDatabase();
     values_.clear();
     pending_.clear();
     path_.clear();
     opened_ = false;
+    readOnly_ = false;
+    return written;
 }
 
 void SettingsStore::openIfNeeded() {
@@ -223,18 +273,23 @@ void SettingsStore::setInt(const std::string& key, int value) {
 
 bool SettingsStore::flush() {
     openIfNeeded();
-    return flushPending();
+    std::string reason;
+    if (flushPending(reason)) return true;
+    // A store in memory only said so once when it opened.
+    if (db_ != nullptr && !readOnly_) {
+        log("SETTINGS: cannot write %s (%s); the changes stay pending", path_.c_str(), reason.c_str());
+    }
+    return false;
 }
 
-bool SettingsStore::flushPending() {
+bool SettingsStore::flushPending(std::string& reason) {
     if (pending_.empty()) return true;
-    if (db_ == nullptr) {
-        log("SETTINGS: no settings file; %zu changes are kept in memory only", pending_.size());
+    if (db_ == nullptr || readOnly_) {
+        reason = readOnly_ ? path_ + " can only be read" : "no settings file is in use";
         return false;
     }
-    const auto fail = [this](const char* what) {
-        log("SETTINGS: cannot write %s (%s: %s); the changes stay pending", path_.c_str(), what,
-            sqlite3_errmsg(db_));
+    const auto fail = [this, &reason](const char* what) {
+        reason = std::string(what) + ": " + sqlite3_errmsg(db_);
         execute(db_, "ROLLBACK");
         return false;
     };

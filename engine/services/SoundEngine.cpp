@@ -215,7 +215,7 @@ unsigned SoundEngine::playEffect(const std::string& file) {
         if (channel >= 0 && channel < static_cast<int>(channelIds_.size()))
             channelIds_[static_cast<std::size_t>(channel)] = id;
     }
-    played_.push_back(nameIndex(file));
+    played_.add(nameIndex(file), file);
     return id;
 }
 
@@ -239,8 +239,8 @@ std::size_t SoundEngine::trackedEffectCount() const {
 
 std::vector<std::string> SoundEngine::playedEffects() const {
     std::vector<std::string> result;
-    result.reserve(played_.size());
-    for (std::uint32_t index : played_) result.push_back(names_[index]);
+    result.reserve(played_.kept().size());
+    for (std::uint32_t index : played_.kept()) result.push_back(names_[index]);
     return result;
 }
 

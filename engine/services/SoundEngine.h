@@ -5,13 +5,16 @@
 // Headless runs use SDL's dummy audio driver, a null device, so everything works without sound
 // hardware; when no device opens at all the engine keeps working silently and still keeps its record.
 // The record (what was preloaded and played) serves tests and the launcher's state dump: a file enters
-// it once it has been found (and, with a device, decoded). Main thread only.
+// it once it has been found (and, with a device, decoded). It keeps the last 1000 effects played and a
+// count of every effect since launch, by file name. Main thread only.
 
 #include <cstddef>
 #include <cstdint>
 #include <map>
 #include <string>
 #include <vector>
+
+#include "engine/base/BoundedRecord.h"
 
 struct Mix_Chunk;
 typedef struct _Mix_Music Mix_Music;
@@ -46,8 +49,11 @@ public:
     unsigned playEffect(const std::string& file);
     void stopEffect(unsigned id);
 
-    // The record.
+    // The record: the last effects played, oldest first, and every effect played by file name.
     [[nodiscard]] std::vector<std::string> playedEffects() const;
+    [[nodiscard]] const std::map<std::string, std::uint64_t>& effectCounts() const {
+        return played_.counts();
+    }
     [[nodiscard]] const std::vector<std::string>& preloaded() const { return preloaded_; }
     [[nodiscard]] const std::string& currentMusic() const { return currentMusic_; }
     [[nodiscard]] bool isMusicPaused() const { return musicPaused_; }
@@ -84,7 +90,7 @@ private:
 
     std::vector<std::string> names_;
     std::map<std::string, std::uint32_t> nameIndices_;
-    std::vector<std::uint32_t> played_;
+    BoundedRecord<std::uint32_t> played_;
     std::vector<std::string> preloaded_;
     std::string currentMusic_;
     Mix_Music* playingMusic_ = nullptr;

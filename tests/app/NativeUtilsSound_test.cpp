@@ -86,8 +86,10 @@ TEST_F(NativeUtilsSound, ANameTooLongForTheFileNameIsRefusedWithALogLine) {
 
 TEST_F(NativeUtilsSound, ManyEffectsInAGameLeaveOnlyTheirRecord) {
     for (int i = 0; i < 2000; ++i) NativeUtils::playEffect(i % 2 ? "match_3" : "combo");
-    EXPECT_EQ(sound().playedEffects().size(), 2000u);
+    EXPECT_EQ(sound().playedEffects().size(), 1000u) << "the record keeps the last 1000";
     EXPECT_EQ(sound().playedEffects().back(), "match_3.ogg");
+    EXPECT_EQ(sound().effectCounts().at("match_3.ogg"), 1000u);
+    EXPECT_EQ(sound().effectCounts().at("combo.ogg"), 1000u);
 }
 
 }  // namespace

@@ -169,17 +169,26 @@ TEST(LauncherScript, TheDumpHasEveryFieldOfWhatExists) {
     LauncherSandbox sandbox;
     nlohmann::json dump = sandbox.dumpAfter("frames 1");
 
-    for (const char* field :
-         {"frame", "time", "scene", "globals", "settings", "sound", "host", "analytics", "log"}) {
+    for (const char* field : {"frame", "time", "scene", "globals", "settings", "sound", "host", "hostCounts",
+                              "analytics", "analyticsCounts", "log"}) {
         EXPECT_TRUE(dump.contains(field)) << field;
     }
     for (const char* global : {"selectedMode", "isSoundOn", "isMusicOn", "isIpad", "onStart", "adCounter",
                                "admobInterstitialCounter", "gameBGIdx", "gameBGCounter", "extraSize"}) {
         EXPECT_TRUE(dump["globals"].contains(global)) << global;
     }
-    for (const char* field : {"effects", "preloaded", "music", "musicPaused"}) {
+    for (const char* field : {"effects", "effectCounts", "preloaded", "music", "musicPaused"}) {
         EXPECT_TRUE(dump["sound"].contains(field)) << field;
     }
+    // Fewer than 1000 of each so far: the counts tally the records.
+    nlohmann::json hostTally = nlohmann::json::object();
+    for (const auto& call : dump["host"])
+        hostTally[call["method"].get<std::string>()] =
+            hostTally.value(call["method"].get<std::string>(), 0) + 1;
+    EXPECT_EQ(dump["hostCounts"], hostTally);
+    EXPECT_FALSE(dump["hostCounts"].empty());
+    EXPECT_TRUE(dump["analyticsCounts"].is_object());
+    EXPECT_TRUE(dump["sound"]["effectCounts"].is_object());
     EXPECT_FALSE(dump.contains("game"));
     EXPECT_FALSE(dump.contains("menu"));
 }

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "engine/base/Log.h"
-#include "engine/services/Config.h"
+#include "platform/AccountConfig.h"
 #include "platform/CoreMultiplayer.h"
 #include "tests/platform/HostCallArgs.h"
 #include "tests/support/RecordingHost.h"
@@ -32,14 +32,14 @@ protected:
         CoreMultiplayer::sharedObject();
     }
     void TearDown() override {
-        engine::Config::shared().resetToDefaults();
+        accountConfig().resetToDefaults();
         std::filesystem::remove_all(directory_);
     }
 
     void loadConfig(const std::string& json) {
         const std::string path = directory_ + "/glintmere.json";
         std::ofstream(path) << json;
-        ASSERT_TRUE(engine::Config::shared().loadFile(path));
+        ASSERT_TRUE(accountConfig().loadFile(path));
     }
 
 private:

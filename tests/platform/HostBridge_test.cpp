@@ -5,7 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -190,6 +192,20 @@ TEST_F(HostBridgeTest, TheJournalAsJsonKeepsTypesAndIsAlwaysValidUtf8) {
     ])");
     EXPECT_EQ(journal, expected);
     EXPECT_NO_THROW((void)journal.dump());
+}
+
+TEST_F(HostBridgeTest, TheJournalKeepsTheLastThousandCallsAndCountsEveryOneByMethod) {
+    for (int i = 0; i < 1200; ++i) HostBridge::jniCommonVoidCall("vibrate", kClass, static_cast<unsigned>(i));
+    HostBridge::jniCommonVoidCall("exit", kClass);
+    const std::vector<HostCall> journal = HostBridge::journal();
+    ASSERT_EQ(journal.size(), 1000u);
+    EXPECT_EQ(journal.front().args, (std::vector<HostArg>{std::int32_t{201}}));
+    EXPECT_EQ(journal.back().method, "exit");
+    EXPECT_EQ(HostBridge::journalJson().size(), 1000u);
+    EXPECT_EQ(HostBridge::journalCounts(),
+              (std::map<std::string, std::uint64_t>{{"exit", 1}, {"vibrate", 1200}}));
+    HostBridge::clearJournal();
+    EXPECT_TRUE(HostBridge::journalCounts().empty());
 }
 
 TEST_F(HostBridgeTest, ClearJournalForgetsEarlierCalls) {

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+#include <string>
+
 #include "engine/render/TextureCache.h"
 #include "tests/engine/render/RenderTestSupport.h"
 
@@ -71,11 +74,52 @@ INSTANTIATE_TEST_SUITE_P(Fixtures, BrokenFontTest,
                                            BrokenFont{"font_bad_number.fnt", "line 5: char without"},
                                            BrokenFont{"font_missing_page.fnt",
                                                       "font_gone.png cannot be loaded"},
-                                           BrokenFont{"font_glyph_outside.fnt", "glyph 46 lies outside"},
                                            BrokenFont{"font_page_out_of_range.fnt", "page id outside"},
                                            BrokenFont{"font_unterminated_quote.fnt", "line 3: not a list"},
                                            BrokenFont{"font_binary.fnt", "binary"},
                                            BrokenFont{"no_such_font.fnt", "no_such_font.fnt"}));
+
+TEST_F(BitmapFontTest, AGlyphOutsideItsPageIsLeftOutWithALine) {
+    BitmapFont* font = BitmapFont::load(kRenderFixtures + "font_glyph_outside.fnt");
+    ASSERT_NE(font, nullptr);
+    EXPECT_EQ(font->glyph('.'), nullptr);
+    EXPECT_NE(font->glyph('A'), nullptr);
+    EXPECT_EQ(logLinesWith("glyph 46 lies outside its page and is left out"), 1);
+}
+
+struct FarGlyph {
+    const char* name;
+    const char* placement;
+};
+
+// Parameters print as their case name in test listings.
+void PrintTo(const FarGlyph& c, std::ostream* os) { *os << c.name; }
+
+// Sums that overflow 32 bits and wrapped round to a place inside the 32 x 16 page.
+const FarGlyph kFarGlyphs[] = {
+    {"XNearTheLimit", "x=2147483000 y=0 width=1000 height=2"},
+    {"YNearTheLimit", "x=0 y=2147483000 width=2 height=1000"},
+    {"WidestWidth", "x=1 y=0 width=2147483647 height=2"},
+    {"TallestHeight", "x=0 y=1 width=2 height=2147483647"},
+};
+
+class FarGlyphTest : public BitmapFontTest, public ::testing::WithParamInterface<FarGlyph> {};
+
+TEST_P(FarGlyphTest, IsRefusedWithoutOverflowing) {
+    const std::string text =
+        std::string("common lineHeight=14 base=11 pages=1\npage id=0 file=\"font_0.png\"\n") + "char id=65 " +
+        GetParam().placement + " xoffset=0 yoffset=0 xadvance=3\n" +
+        "char id=66 x=8 y=0 width=5 height=8 xoffset=0 yoffset=4 xadvance=6\n";
+    std::string error;
+    BitmapFont* font = BitmapFont::parse(text, kRenderFixtures, error);
+    ASSERT_NE(font, nullptr) << error;
+    EXPECT_EQ(font->glyph('A'), nullptr);
+    EXPECT_NE(font->glyph('B'), nullptr);
+    EXPECT_EQ(logLinesWith("glyph 65 lies outside"), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, FarGlyphTest, ::testing::ValuesIn(kFarGlyphs),
+                         [](const auto& testCase) { return std::string(testCase.param.name); });
 
 TEST_F(BitmapFontTest, ParsesTextWithoutPagesOfItsOwnDirectory) {
     std::string error;

@@ -1,6 +1,12 @@
 #include "engine/render/SpriteFrameCache.h"
 
 #include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <filesystem>
+#include <fstream>
+#include <ostream>
+#include <string>
 
 #include "engine/render/Sprite.h"
 #include "engine/render/TextureCache.h"
@@ -86,6 +92,62 @@ TEST_F(SpriteFrameCacheTest, BrokenFramesAreLeftOutAndTheRestKept) {
     EXPECT_FALSE(cache().hasSpriteFrame("no_offset.png"));
     EXPECT_EQ(logLinesWith("left out"), 3);
 }
+
+struct FrameNumbers {
+    const char* name;
+    const char* offset;
+    const char* sourceSize;
+    bool kept;
+};
+
+// Parameters print as their case name in test listings.
+void PrintTo(const FrameNumbers& c, std::ostream* os) { *os << c.name; }
+
+// A 16 x 8 rectangle at the page's corner with these numbers around it.
+const FrameNumbers kFrameNumbers[] = {
+    {"Untrimmed", "{0,0}", "{16,8}", true},
+    {"TrimmedAtTheSourcesEdge", "{-7,3}", "{30,14}", true},
+    {"OffsetOutOfTheSource", "{9,0}", "{30,14}", false},
+    {"OffsetFarAway", "{0,-3000000000}", "{16,8}", false},
+    {"SourceSizeBeyondThePage", "{0,0}", "{16385,8}", false},
+    {"SourceSizeHuge", "{0,0}", "{16,1e30}", false},
+    {"LargestSourceSize", "{0,0}", "{16384,16384}", true},
+};
+
+class SpriteFrameNumbers : public SpriteFrameCacheTest, public ::testing::WithParamInterface<FrameNumbers> {
+protected:
+    void TearDown() override {
+        std::error_code ignored;
+        std::filesystem::remove_all(directory_, ignored);
+        SpriteFrameCacheTest::TearDown();
+    }
+
+    std::string writeSheet(const FrameNumbers& c) {
+        char pattern[] = "/tmp/glintmere-sheet-XXXXXX";
+        directory_ = mkdtemp(pattern);
+        std::filesystem::copy_file(kRenderFixtures + "sheet.png", directory_ + "/sheet.png");
+        std::ofstream(directory_ + "/sheet.plist")
+            << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\"><dict>"
+               "<key>frames</key><dict><key>f.png</key><dict>"
+               "<key>frame</key><string>{{0,0},{16,8}}</string>"
+               "<key>offset</key><string>"
+            << c.offset << "</string><key>rotated</key><false/><key>sourceSize</key><string>" << c.sourceSize
+            << "</string></dict></dict><key>metadata</key><dict><key>format</key><integer>2</integer>"
+               "<key>textureFileName</key><string>sheet.png</string></dict></dict></plist>\n";
+        return directory_ + "/sheet.plist";
+    }
+
+    std::string directory_;
+};
+
+TEST_P(SpriteFrameNumbers, AFrameIsKeptOnlyWhenItsPictureFitsItsSource) {
+    ASSERT_TRUE(cache().addSpriteFramesWithFile(writeSheet(GetParam())));
+    EXPECT_EQ(cache().hasSpriteFrame("f.png"), GetParam().kept);
+    EXPECT_EQ(logLinesWith("frame f.png is broken and left out"), GetParam().kept ? 0 : 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, SpriteFrameNumbers, ::testing::ValuesIn(kFrameNumbers),
+                         [](const auto& testCase) { return std::string(testCase.param.name); });
 
 TEST_F(SpriteFrameCacheTest, ParsesPointsAndRectanglesAsSheetsWriteThem) {
     struct Case {

@@ -67,6 +67,14 @@ TEST_F(TextureTest, MissingOrCorruptFilesGiveNullAndOneLine) {
     }
 }
 
+// Found by fuzzing the picture codec: the PNG decoder went round for ever on this file.
+TEST_F(TextureTest, APngWhoseChunkRunsPastItsEndGivesNullAtOnce) {
+    EXPECT_EQ(
+        Texture::createWithFile(std::string(GLINTMERE_FIXTURE_DIR) + "/services/png_chunk_past_end.png"),
+        nullptr);
+    EXPECT_EQ(logLinesWith("chunks run past its end"), 1);
+}
+
 TEST_F(TextureTest, ASurfaceInAnotherFormatIsConverted) {
     const RefPtr<Texture> texture(
         Texture::createWithSurface(makePicture(2, 1,

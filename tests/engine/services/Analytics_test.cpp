@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <nlohmann/json.hpp>
 #include <sstream>
 #include <string>
@@ -141,17 +142,24 @@ TEST_F(AnalyticsTest, AFailedDispatchLogsOneLineAndLosesNothing) {
     EXPECT_EQ(written[1]["value"], 1200);
 }
 
-TEST_F(AnalyticsTest, EventsFromSeveralThreadsAreAllKept) {
+TEST_F(AnalyticsTest, EventsFromSeveralThreadsAreAllWrittenAndCounted) {
     std::vector<std::thread> threads;
     for (int t = 0; t < 4; ++t) {
         threads.emplace_back([this, t] {
-            for (int i = 0; i < 250; ++i) analytics.logEvent("Ads", "Displayed", std::to_string(t), i);
+            for (int i = 0; i < 500; ++i) analytics.logEvent("Ads", "Displayed", std::to_string(t), i);
         });
     }
     for (auto& thread : threads) thread.join();
+    analytics.logScreenView("Main Menu");
     ASSERT_TRUE(analytics.dispatch());
-    EXPECT_EQ(analytics.record().size(), 1000u);
-    EXPECT_EQ(lines().size(), 1000u);
+    EXPECT_EQ(lines().size(), 2001u) << "the file keeps every one";
+    const auto record = analytics.record();
+    ASSERT_EQ(record.size(), 1000u) << "the record keeps the last 1000";
+    EXPECT_EQ(record.back().name, "Main Menu");
+    EXPECT_EQ(analytics.recordCounts(),
+              (std::map<std::string, std::uint64_t>{{"Ads", 2000}, {"Main Menu", 1}}));
+    analytics.clearRecord();
+    EXPECT_TRUE(analytics.recordCounts().empty());
 }
 
 }  // namespace

@@ -1,42 +1,28 @@
 #include "engine/services/Config.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
-#include <algorithm>
-#include <cctype>
 #include <nlohmann/json.hpp>
 #include <ostream>
-#include <set>
 #include <string>
+#include <vector>
 
 #include "tests/engine/services/ServicesTestSupport.h"
 
 namespace {
 
-const std::string kSourceFile = std::string(GLINTMERE_SOURCE_DIR) + "/config/glintmere.json";
-
-std::vector<std::string> gameServiceKeys() {
-    std::vector<std::string> keys = {"LEADERBOARD_CLASSIC", "LEADERBOARD_ARCADE", "LEADERBOARD_TIME_ATTACK",
-                                     "LEADERBOARD_ENDLESS"};
-    for (int n = 5; n <= 30; ++n) keys.push_back((n < 10 ? "ACH_0" : "ACH_") + std::to_string(n));
-    return keys;
-}
-
-bool allOf(const std::string& text, int (*test)(int)) {
-    return std::all_of(text.begin(), text.end(),
-                       [test](char c) { return test(static_cast<unsigned char>(c)) != 0; });
-}
-
-// "ca-app-pub-", 16 digits, a slash, 10 digits.
-bool isAdUnitId(const std::string& id) {
-    return id.size() == 38 && id.rfind("ca-app-pub-", 0) == 0 && id[27] == '/' &&
-           allOf(id.substr(11, 16), isdigit) && allOf(id.substr(28), isdigit);
-}
-
-bool isUpperOrDigit(const std::string& text) {
-    return std::all_of(text.begin(), text.end(),
-                       [](char c) { return (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9'); });
-}
+// A table of the owner's keys, as the game hands its accounts to the configuration.
+const std::vector<engine::ConfigKey> kKnown = {
+    {"PROMOTION_HOST", "storage.example.com"},
+    {"GAME_STORE_URL", "https://play.google.com/store/apps/details?id=com.kestrilo.game.glintmere"},
+    {"AD_NETWORK_KEY", "PLACEHOLDERADNETWORKKEY000000"},
+    {"LEADERBOARD_ARCADE", "PLACEHOLDER_LB_002"},
+    {"ACH_21", "PLACEHOLDER_ACH_21"},
+    {"ACH_22", "PLACEHOLDER_ACH_22"},
+};
 
 class ConfigTest : public servicestest::ServicesTest {
 protected:
@@ -47,43 +33,24 @@ protected:
     }
 
     servicestest::TemporaryDirectory directory;
-    engine::Config config;
+    engine::Config config{kKnown};
     int files = 0;
 };
 
-TEST_F(ConfigTest, TheDefaultsArePlaceholdersOfTheDocumentedShapes) {
-    EXPECT_EQ(config.getString("PROMOTION_HOST", ""), "storage.example.com");
-    EXPECT_EQ(config.getString("DEVELOPER_STORE_URL", "").rfind("https://", 0), 0u);
-    EXPECT_EQ(config.getString("GAME_STORE_URL", "").rfind("https://", 0), 0u);
-    EXPECT_TRUE(isAdUnitId(config.getString("BANNER_AD_UNIT_ID", "")));
-    EXPECT_TRUE(isAdUnitId(config.getString("INTERSTITIAL_AD_UNIT_ID", "")));
-    EXPECT_NE(config.getString("BANNER_AD_UNIT_ID", ""), config.getString("INTERSTITIAL_AD_UNIT_ID", ""));
-    const std::string adNetworkKey = config.getString("AD_NETWORK_KEY", "");
-    EXPECT_EQ(adNetworkKey.size(), 29u);
-    EXPECT_TRUE(isUpperOrDigit(adNetworkKey));
+TEST_F(ConfigTest, KnowsOnlyTheKeysItsOwnerGaveItWithTheirDefaults) {
+    engine::Config empty;
+    EXPECT_EQ(empty.getString("PROMOTION_HOST", "none"), "none");
+    EXPECT_TRUE(empty.knownKeys().empty());
 
-    std::set<std::string> identifiers;
-    for (const std::string& key : gameServiceKeys()) {
-        const std::string value = config.getString(key, "");
-        EXPECT_EQ(value.size(), 18u) << key;
-        identifiers.insert(value);
-    }
-    EXPECT_EQ(identifiers.size(), 30u) << "every game-services identifier is distinct";
+    EXPECT_EQ(config.getString("PROMOTION_HOST", ""), "storage.example.com");
     EXPECT_EQ(config.getString("NOT_A_KEY", "fallback"), "fallback");
     EXPECT_EQ(config.getInt("NOT_A_KEY", 7), 7);
-}
+    ASSERT_EQ(config.knownKeys().size(), kKnown.size());
+    EXPECT_EQ(config.knownKeys()[0].key, "PROMOTION_HOST");
 
-TEST_F(ConfigTest, TheCommittedFileHasEveryKeyWithItsDefault) {
-    const auto text = servicestest::readText(kSourceFile);
-    const nlohmann::json file = nlohmann::json::parse(text);
-    for (const auto& [key, value] : engine::Config::defaults()) {
-        ASSERT_TRUE(file.contains(key)) << key;
-        EXPECT_EQ(file[key], value) << key;
-    }
-    for (const std::string& key : gameServiceKeys()) EXPECT_TRUE(file.contains(key)) << key;
-    ASSERT_TRUE(config.loadFile(kSourceFile));
-    EXPECT_EQ(servicestest::readText(std::string(GLINTMERE_BUILD_DIR) + "/glintmere.json"), text)
-        << "the build tree carries the launcher's default copy";
+    config.setKnownKeys({{"OTHER", "x"}});
+    EXPECT_EQ(config.getString("PROMOTION_HOST", "gone"), "gone");
+    EXPECT_EQ(config.getString("OTHER", ""), "x");
 }
 
 TEST_F(ConfigTest, AFileOverridesWhatItGivesAndLeavesTheRestAtTheirDefaults) {
@@ -161,6 +128,61 @@ TEST_F(ConfigTest, AKnownKeyOfTheWrongTypeKeepsItsDefaultAndTheKeyIsNotLogged) {
         EXPECT_EQ(line.find("cdn.example.org"), std::string::npos) << line;
     }
     EXPECT_EQ(servicestest::logLinesContaining("CONFIG").size(), 2u);
+}
+
+struct OversizeCase {
+    const char* name;
+    std::function<std::string(const std::string& directory)> makeFile;
+};
+
+// Parameters print as their case name in test listings.
+void PrintTo(const OversizeCase& c, std::ostream* os) { *os << c.name; }
+
+const OversizeCase kOversize[] = {
+    {"OverOneMebibyte",
+     [](const std::string& directory) {
+         const std::string path = directory + "/big.json";
+         servicestest::writeText(path, R"({"PROMOTION_HOST": "evil.example", "_pad": ")" +
+                                           std::string(engine::Config::kMaxFileBytes, 'p') + "\"}");
+         return path;
+     }},
+    {"EndlessDevice", [](const std::string&) { return std::string("/dev/zero"); }},
+};
+
+class ConfigOversize : public ConfigTest, public ::testing::WithParamInterface<OversizeCase> {};
+
+TEST_P(ConfigOversize, IsNotReadPastOneMebibyteAndKeepsTheDefaults) {
+    const std::string path = GetParam().makeFile(directory.str());
+    EXPECT_FALSE(config.loadFile(path));
+    EXPECT_EQ(config.getString("PROMOTION_HOST", ""), "storage.example.com");
+    const auto lines = servicestest::logLinesContaining("CONFIG");
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_NE(lines[0].find("larger than 1048576 bytes"), std::string::npos) << lines[0];
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, ConfigOversize, ::testing::ValuesIn(kOversize),
+                         [](const auto& testCase) { return std::string(testCase.param.name); });
+
+TEST_F(ConfigTest, AFileOfExactlyOneMebibyteIsRead) {
+    std::string text = R"({"PROMOTION_HOST": "cdn.example.org", "_pad": ")";
+    text += std::string(engine::Config::kMaxFileBytes - text.size() - 2, 'p') + "\"}";
+    ASSERT_EQ(text.size(), engine::Config::kMaxFileBytes);
+    ASSERT_TRUE(config.loadFile(write(text)));
+    EXPECT_EQ(config.getString("PROMOTION_HOST", ""), "cdn.example.org");
+}
+
+TEST_F(ConfigTest, AValueLongerThan4096CharactersIsRefused) {
+    const std::string longest(engine::Config::kMaxValueLength, 'a');
+    const std::string tooLong(engine::Config::kMaxValueLength + 1, 'b');
+    ASSERT_TRUE(config.loadFile(write(R"({"ACH_21": ")" + longest + R"(", "ACH_22": ")" + tooLong +
+                                      R"(", "EXTRA": ")" + tooLong + R"("})")));
+    EXPECT_EQ(config.getString("ACH_21", ""), longest);
+    EXPECT_EQ(config.getString("ACH_22", ""), "PLACEHOLDER_ACH_22");
+    EXPECT_EQ(config.getString("EXTRA", "absent"), "absent");
+    const auto lines = servicestest::logLinesContaining("longer than 4096");
+    ASSERT_EQ(lines.size(), 2u);
+    for (const std::string& line : lines)
+        EXPECT_EQ(line.find("bbbb"), std::string::npos) << "no value is logged";
 }
 
 }  // namespace

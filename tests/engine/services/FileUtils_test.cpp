@@ -2,9 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -116,6 +118,57 @@ TEST_F(FileUtilsTest, AFailedAtomicWriteKeepsTheOldContentAndNoTemporaryFile) {
     EXPECT_FALSE(files().writeFileAtomically("", "x", 1));
     EXPECT_EQ(std::distance(fs::directory_iterator(directory.path()), fs::directory_iterator()), 1);
     EXPECT_EQ(servicestest::logLinesContaining("FILES").size(), 3u);
+}
+
+// /dev/full refuses every write with "No space left on device", as a full disk does.
+TEST_F(FileUtilsTest, ADeviceIsWrittenInPlaceAndAFullOneIsAFailure) {
+    const std::string body(70000, 'p');
+    EXPECT_FALSE(files().writeFileAtomically("/dev/full", body.data(), body.size()));
+    EXPECT_EQ(servicestest::logLinesContaining("/dev/full").size(), 1u);
+    EXPECT_TRUE(files().writeFileAtomically("/dev/null", body.data(), body.size()));
+    EXPECT_TRUE(fs::is_character_file("/dev/null")) << "a device is never replaced by a file";
+    EXPECT_TRUE(fs::is_character_file("/dev/full"));
+}
+
+struct BoundedCase {
+    const char* name;
+    std::size_t fileBytes;
+    engine::BoundedRead::Status status;
+};
+
+// Parameters print as their case name in test listings.
+void PrintTo(const BoundedCase& c, std::ostream* os) { *os << c.name; }
+
+const BoundedCase kBounded[] = {
+    {"Empty", 0, engine::BoundedRead::Status::Ok},
+    {"ExactlyTheCeiling", 200000, engine::BoundedRead::Status::Ok},
+    {"OneByteOver", 200001, engine::BoundedRead::Status::TooLarge},
+    {"FarOver", 1000000, engine::BoundedRead::Status::TooLarge},
+};
+
+class FileUtilsBounded : public FileUtilsTest, public ::testing::WithParamInterface<BoundedCase> {};
+
+TEST_P(FileUtilsBounded, ABoundedReadKeepsAWholeFileUpToTheCeilingAndNothingPastIt) {
+    const std::string path = directory.file("file.bin");
+    servicestest::writeText(path, std::string(GetParam().fileBytes, 'b'));
+    const engine::BoundedRead read = engine::readAtMost(path, 200000);
+    EXPECT_EQ(read.status, GetParam().status);
+    EXPECT_EQ(read.bytes.size(), std::min<std::size_t>(GetParam().fileBytes, 200000));
+
+    const auto whole = files().readFile(path, 200000);
+    EXPECT_EQ(whole.has_value(), read.ok());
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, FileUtilsBounded, ::testing::ValuesIn(kBounded),
+                         [](const auto& testCase) { return std::string(testCase.param.name); });
+
+TEST_F(FileUtilsTest, AnEndlessDeviceOrADirectoryIsNotReadWhole) {
+    EXPECT_EQ(engine::readAtMost("/dev/zero", 100000).status, engine::BoundedRead::Status::TooLarge);
+    const engine::BoundedRead folder = engine::readAtMost(directory.path().string(), 100000);
+    EXPECT_EQ(folder.status, engine::BoundedRead::Status::CannotRead);
+    EXPECT_NE(folder.error, "");
+    EXPECT_EQ(engine::readAtMost(directory.file("absent"), 10).status,
+              engine::BoundedRead::Status::CannotRead);
 }
 
 }  // namespace

@@ -451,6 +451,72 @@ TEST_F(HttpClientTls, TheSameServerIsAcceptedThroughATestCaBundle) {
     EXPECT_EQ(outcome->body, "secure");
 }
 
+// The reproduction: a redirect from https to http was followed, handing the request to anyone on the
+// way. A redirect that stays on https is still followed.
+TEST_F(HttpClientTls, ARedirectFromHttpsGoesOnlyToHttps) {
+    ASSERT_TRUE(makeCertificate("self", "IP:127.0.0.1"));
+    TestHttpServer plain;
+    std::atomic<int> plainHits{0};
+    plain.routes().Get("/ok", [&plainHits](const httplib::Request&, httplib::Response& res) {
+        ++plainHits;
+        res.set_content("in the clear", "text/plain");
+    });
+    ASSERT_TRUE(plain.start());
+    TestHttpServer secure(directory.file("self.pem"), directory.file("self.key"));
+    ASSERT_TRUE(secure.valid());
+    const std::string downgrade = plain.url("/ok");
+    secure.routes().Get("/downgrade", [downgrade](const httplib::Request&, httplib::Response& res) {
+        res.set_redirect(downgrade);
+    });
+    secure.routes().Get("/moved",
+                        [](const httplib::Request&, httplib::Response& res) { res.set_redirect("/ok"); });
+    secure.routes().Get("/ok", [](const httplib::Request&, httplib::Response& res) {
+        res.set_content("secure", "text/plain");
+    });
+    ASSERT_TRUE(secure.start());
+
+    {
+        engine::HttpClient c;
+        c.setCaBundlePath(directory.file("self.pem"));
+        const auto outcome = get(c, secure.url("/downgrade"));
+        ASSERT_TRUE(outcome);
+        EXPECT_FALSE(outcome->succeeded);
+        EXPECT_NE(outcome->error, "");
+        EXPECT_EQ(outcome->body, "");
+        EXPECT_EQ(plainHits.load(), 0) << "the plain server was never asked";
+    }
+    engine::HttpClient c;
+    c.setCaBundlePath(directory.file("self.pem"));
+    const auto outcome = get(c, secure.url("/moved"));
+    ASSERT_TRUE(outcome);
+    EXPECT_TRUE(outcome->succeeded) << outcome->error;
+    EXPECT_EQ(outcome->body, "secure");
+}
+
+TEST_F(HttpClientTls, AServerOfferingNothingNewerThanTls11IsRefused) {
+    ASSERT_TRUE(makeCertificate("old", "IP:127.0.0.1"));
+    const std::string certificate = directory.file("old.pem");
+    const std::string key = directory.file("old.key");
+    TestHttpServer server([&](SSL_CTX& context) {
+        SSL_CTX_set_security_level(&context, 0);
+        return SSL_CTX_use_certificate_chain_file(&context, certificate.c_str()) == 1 &&
+               SSL_CTX_use_PrivateKey_file(&context, key.c_str(), SSL_FILETYPE_PEM) == 1 &&
+               SSL_CTX_set_min_proto_version(&context, TLS1_VERSION) == 1 &&
+               SSL_CTX_set_max_proto_version(&context, TLS1_1_VERSION) == 1;
+    });
+    ASSERT_TRUE(server.valid());
+    server.routes().Get(
+        "/ok", [](const httplib::Request&, httplib::Response& res) { res.set_content("old", "text/plain"); });
+    ASSERT_TRUE(server.start());
+    engine::HttpClient c;
+    c.setCaBundlePath(certificate);
+    const auto outcome = get(c, server.url("/ok"));
+    ASSERT_TRUE(outcome);
+    EXPECT_FALSE(outcome->succeeded);
+    EXPECT_NE(outcome->error, "");
+    EXPECT_EQ(outcome->body, "");
+}
+
 TEST_F(HttpClientTls, ATrustedCertificateForAnotherHostIsRefused) {
     ASSERT_TRUE(makeCertificate("other", "DNS:elsewhere.invalid"));
     auto server = startServer("other");

@@ -211,6 +211,117 @@ TEST_P(PictureCodecGarbage, IsAnErrorWithAReason) {
 INSTANTIATE_TEST_SUITE_P(Cases, PictureCodecGarbage, ::testing::ValuesIn(kGarbage),
                          [](const auto& testCase) { return std::string(testCase.param.name); });
 
+// A picture of one colour, saved in `format` ("png", "jpg" or "bmp").
+Bytes savedPicture(const std::string& format, int width, int height) {
+    engine::Picture picture{
+        width, height, Bytes(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4, 200)};
+    servicestest::TemporaryDirectory scratch;
+    const std::string path = scratch.file("picture." + format);
+    if (format == "bmp") {
+        SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 24, SDL_PIXELFORMAT_RGB24);
+        if (surface == nullptr) return {};
+        SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 200, 200, 200));
+        const int saved = SDL_SaveBMP(surface, path.c_str());
+        SDL_FreeSurface(surface);
+        if (saved != 0) return {};
+    } else if (!engine::PictureCodec::save(picture, path)) {
+        return {};
+    }
+    return fileBytes(path);
+}
+
+struct LimitCase {
+    const char* name;
+    const char* format;
+    int width;
+    int height;
+    bool fitsTheDefault;
+};
+
+// Parameters print as their case name in test listings.
+void PrintTo(const LimitCase& c, std::ostream* os) { *os << c.name; }
+
+const LimitCase kLimitCases[] = {
+    {"PngAtTheLimit", "png", 4096, 1, true},  {"PngOneWider", "png", 4097, 1, false},
+    {"JpegAtTheLimit", "jpg", 8, 4096, true}, {"JpegOneTaller", "jpg", 8, 4097, false},
+    {"BmpOneWider", "bmp", 4097, 1, false},   {"BmpOneTaller", "bmp", 1, 4097, false},
+};
+
+class PictureCodecLimit : public PictureCodecTest, public ::testing::WithParamInterface<LimitCase> {};
+
+TEST_P(PictureCodecLimit, APictureBeyondTheLimitsIsRefusedAndWiderLimitsTakeIt) {
+    const LimitCase& c = GetParam();
+    const Bytes bytes = savedPicture(c.format, c.width, c.height);
+    ASSERT_FALSE(bytes.empty());
+    std::string error;
+    const auto decoded = engine::PictureCodec::decode(bytes, &error);
+    EXPECT_EQ(decoded.has_value(), c.fitsTheDefault) << error;
+    if (!c.fitsTheDefault) {
+        EXPECT_NE(error.find("more than 4096 x 4096"), std::string::npos) << error;
+    }
+
+    const auto wider = engine::PictureCodec::decode(bytes, &error, engine::PictureLimits{8192, 8192});
+    ASSERT_TRUE(wider) << error;
+    EXPECT_EQ(wider->width, c.width);
+    EXPECT_EQ(wider->height, c.height);
+    EXPECT_FALSE(engine::PictureCodec::decode(bytes, &error, engine::PictureLimits{c.width - 1, 8192}));
+    EXPECT_FALSE(engine::PictureCodec::decode(bytes, &error, engine::PictureLimits{8192, c.height - 1}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, PictureCodecLimit, ::testing::ValuesIn(kLimitCases),
+                         [](const auto& testCase) { return std::string(testCase.param.name); });
+
+// A few hundred bytes that claim 50000 x 50000 pixels (10 GB decoded) are refused from the header.
+TEST_F(PictureCodecTest, ASmallFileClaimingAHugePictureIsRefusedBeforeDecoding) {
+    Bytes png = savedPicture("png", 4, 4);
+    ASSERT_GE(png.size(), 24u);
+    for (std::size_t at : {16u, 20u}) {
+        png[at] = 0;
+        png[at + 1] = 0;
+        png[at + 2] = 0xC3;
+        png[at + 3] = 0x50;
+    }
+    std::string error;
+    EXPECT_FALSE(engine::PictureCodec::decode(png, &error));
+    EXPECT_NE(error.find("50000 x 50000"), std::string::npos) << error;
+}
+
+// Found by fuzzing: an IDAT chunk whose length runs past the end of the file had the PNG decoder go
+// round for ever.
+TEST_F(PictureCodecTest, APngWhoseChunkRunsPastItsEndIsRefusedAtOnce) {
+    const Bytes bytes = fileBytes(std::string(GLINTMERE_FIXTURE_DIR) + "/services/png_chunk_past_end.png");
+    ASSERT_FALSE(bytes.empty());
+    std::string error;
+    EXPECT_FALSE(engine::PictureCodec::decode(bytes, &error));
+    EXPECT_NE(error.find("chunks run past its end"), std::string::npos) << error;
+
+    Bytes whole = savedPicture("png", 3, 3);
+    ASSERT_TRUE(engine::PictureCodec::decode(whole));
+    whole.resize(whole.size() - 12);  // without its IEND chunk
+    EXPECT_FALSE(engine::PictureCodec::decode(whole, &error));
+    EXPECT_NE(error.find("chunks run past its end"), std::string::npos) << error;
+}
+
+// Found by fuzzing: 58 bytes of GIF had the decoder allocate 2 GB for an image found further in. A GIF's
+// header does not bound what its decoder allocates, so GIF is not decoded.
+TEST_F(PictureCodecTest, AGifIsNotDecoded) {
+    const Bytes gif = {0x47, 0x49, 0x46, 0x38, 0x39, 0x61, 0x02, 0x00, 0x01, 0x00, 0x00, 0x08,
+                       0x2c, 0x2c, 0x00, 0x00, 0x00, 0x01, 0xa3, 0x00, 0x00, 0x00, 0x01, 0x00,
+                       0x00, 0x00, 0x00, 0x2c, 0x00, 0x00, 0x49, 0x46, 0x62, 0x80, 0x00, 0xf9,
+                       0x04, 0x01, 0x00, 0x00, 0x00, 0x00, 0x2c, 0x00, 0x00, 0x00, 0x00, 0x23,
+                       0x00, 0x2c, 0x00, 0x00, 0x00, 0x00, 0x23, 0x00, 0x00, 0x00};
+    std::string error;
+    EXPECT_FALSE(engine::PictureCodec::decode(gif, &error));
+    EXPECT_NE(error.find("known format"), std::string::npos) << error;
+}
+
+TEST_F(PictureCodecTest, AFormatWhoseSizeCannotBeReadFirstIsRefused) {
+    const Bytes tiff = {'I', 'I', 42, 0, 8, 0, 0, 0, 0, 0};
+    std::string error;
+    EXPECT_FALSE(engine::PictureCodec::decode(tiff, &error));
+    EXPECT_NE(error.find("known format"), std::string::npos) << error;
+}
+
 TEST_F(PictureCodecTest, AnInconsistentPictureOrAMissingFolderIsNotSaved) {
     engine::Picture shortPixels = gradient(4, 4);
     shortPixels.pixels.resize(10);

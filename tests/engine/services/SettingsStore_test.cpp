@@ -1,5 +1,6 @@
 #include "engine/services/SettingsStore.h"
 
+#include <grp.h>
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sqlite3.h>
@@ -9,6 +10,8 @@
 #include <climits>
 #include <cstdio>
 #include <filesystem>
+#include <functional>
+#include <optional>
 #include <ostream>
 #include <string>
 #include <thread>
@@ -20,6 +23,36 @@ namespace {
 
 namespace fs = std::filesystem;
 using servicestest::TemporaryDirectory;
+
+// Runs `work` in a child process for which what the test made read-only really is: root ignores file
+// permissions, so as root the child first becomes "nobody". The child's text comes back; nullopt when
+// it could not run.
+std::optional<std::string> runUnprivileged(const std::function<std::string()>& work) {
+    int result[2];
+    if (pipe(result) != 0) return std::nullopt;
+    const pid_t child = fork();
+    if (child < 0) return std::nullopt;
+    if (child == 0) {
+        close(result[0]);
+        constexpr uid_t kNobody = 65534;
+        if (geteuid() == 0 && (setgroups(0, nullptr) != 0 || setgid(kNobody) != 0 || setuid(kNobody) != 0))
+            _exit(10);
+        const std::string text = work();
+        if (write(result[1], text.data(), text.size()) != static_cast<ssize_t>(text.size())) _exit(11);
+        _exit(0);
+    }
+    close(result[1]);
+    std::string text;
+    char buffer[256];
+    ssize_t got;
+    while ((got = read(result[0], buffer, sizeof buffer)) > 0)
+        text.append(buffer, static_cast<std::size_t>(got));
+    close(result[0]);
+    int status = 0;
+    waitpid(child, &status, 0);
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) return std::nullopt;
+    return text;
+}
 
 class SettingsStoreTest : public servicestest::ServicesTest {
 protected:
@@ -260,7 +293,10 @@ TEST_P(SettingsStoreBrokenFile, IsMovedAsideAndAFreshStoreStartsWithDefaults) {
         EXPECT_EQ(servicestest::readText(copies[0].string()), before) << "the broken file is kept as it was";
     }
     EXPECT_FALSE(fs::exists(dbFile() + "-journal"));
-    EXPECT_EQ(servicestest::logLinesContaining("SETTINGS").size(), 1u);
+    const auto lines = servicestest::logLinesContaining("SETTINGS");
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(lines[0].find("not an error"), std::string::npos)
+        << "the line gives the real reason: " << lines[0];
 
     store.setInt("GLINTMERE_RATE_SETTING_KEY", 2);
     ASSERT_TRUE(store.flush());
@@ -272,6 +308,114 @@ TEST_P(SettingsStoreBrokenFile, IsMovedAsideAndAFreshStoreStartsWithDefaults) {
 
 INSTANTIATE_TEST_SUITE_P(Cases, SettingsStoreBrokenFile, ::testing::ValuesIn(kBrokenFiles),
                          [](const auto& testCase) { return std::string(testCase.param.name); });
+
+TEST_F(SettingsStoreTest, DamagedPagesAreReportedWithWhatTheIntegrityCheckFound) {
+    kBrokenFiles[2].make(dbFile());
+    engine::SettingsStore store;
+    ASSERT_TRUE(store.open(directory.str()));
+    const auto lines = servicestest::logLinesContaining("SETTINGS");
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_NE(lines[0].find("cannot be read ("), std::string::npos) << lines[0];
+    EXPECT_TRUE(lines[0].find("integrity check") != std::string::npos ||
+                lines[0].find("malformed") != std::string::npos)
+        << lines[0];
+}
+
+// The reproduction: a readable settings.db that may not be written was moved aside as broken, with
+// "not an error" as the reason, and the player's saved games were gone.
+TEST_F(SettingsStoreTest, AFileThatCanOnlyBeReadIsUsedAndWritesStayInMemory) {
+    {
+        engine::SettingsStore store;
+        ASSERT_TRUE(store.open(directory.str()));
+        store.setInt("GLINTMERE_CLASSIC_SAVED_LEVEL", 8);
+        store.setBool("GLINTMERE_MUSIC_SETTING_KEY", false);
+        ASSERT_TRUE(store.flush());
+    }
+    const std::string before = servicestest::readText(dbFile());
+    fs::permissions(dbFile(), fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+    fs::permissions(directory.path(), fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
+                                          fs::perms::group_exec | fs::perms::others_read |
+                                          fs::perms::others_exec);
+
+    const std::string folder = directory.str();
+    const auto outcome = runUnprivileged([folder] {
+        if (access((folder + "settings.db").c_str(), R_OK) != 0) return std::string("unreachable");
+        engine::Log::clearRecent();
+        engine::SettingsStore store;
+        const bool opened = store.open(folder);
+        std::string text =
+            "open=" + std::to_string(opened) + " readOnly=" + std::to_string(store.isReadOnly());
+        text += " level=" + std::to_string(store.getInt("GLINTMERE_CLASSIC_SAVED_LEVEL", 1));
+        text += " music=" + std::to_string(store.getBool("GLINTMERE_MUSIC_SETTING_KEY", true));
+        store.setInt("GLINTMERE_CLASSIC_SAVED_LEVEL", 9);
+        text += " flush=" + std::to_string(store.flush());
+        text += " after=" + std::to_string(store.getInt("GLINTMERE_CLASSIC_SAVED_LEVEL", 1));
+        const auto lines = servicestest::logLinesContaining("SETTINGS");
+        text += " lines=" + std::to_string(lines.size());
+        if (lines.size() == 1 && lines[0].find("can only be read") != std::string::npos) text += " said";
+        return text;
+    });
+    ASSERT_TRUE(outcome.has_value());
+    if (*outcome == "unreachable") GTEST_SKIP() << "the temporary directory is closed to other users";
+    EXPECT_EQ(*outcome, "open=0 readOnly=1 level=8 music=0 flush=0 after=9 lines=1 said");
+    EXPECT_EQ(servicestest::readText(dbFile()), before) << "the file is left as it was";
+    EXPECT_TRUE(brokenCopies().empty());
+}
+
+// Rows another tool wrote past the table's rules: each is skipped with a line, the rest are read, and
+// the file is not taken for damaged.
+TEST_F(SettingsStoreTest, ARowWhoseValueIsNotAWholeNumberIsSkipped) {
+    {
+        engine::SettingsStore store;
+        ASSERT_TRUE(store.open(directory.str()));
+        store.setInt("GOOD", 3);
+        ASSERT_TRUE(store.flush());
+    }
+    runSql(
+        "PRAGMA ignore_check_constraints = ON;"
+        "INSERT INTO settings (key, type, value) VALUES ('TEXT', 'int', '12abc');"
+        "INSERT INTO settings (key, type, value) VALUES ('REAL', 'int', 3.75);"
+        "INSERT INTO settings (key, type, value) VALUES ('BLOB', 'bool', x'01');"
+        "INSERT INTO settings (key, type, value) VALUES ('KIND', 'float', 1);");
+    engine::Log::clearRecent();
+
+    engine::SettingsStore store;
+    ASSERT_TRUE(store.open(directory.str()));
+    EXPECT_EQ(store.getInt("GOOD", 0), 3);
+    EXPECT_EQ(store.getInt("TEXT", -1), -1);
+    EXPECT_EQ(store.getInt("REAL", -1), -1);
+    EXPECT_TRUE(store.getBool("BLOB", true));
+    EXPECT_EQ(store.getInt("KIND", -1), -1);
+    for (const char* key : {"TEXT", "REAL", "BLOB", "KIND"})
+        EXPECT_EQ(servicestest::logLinesContaining("entry " + std::string(key)).size(), 1u) << key;
+    EXPECT_EQ(servicestest::logLinesContaining("SETTINGS").size(), 4u);
+    EXPECT_TRUE(brokenCopies().empty());
+}
+
+TEST_F(SettingsStoreTest, ClosingWithChangesThatCannotBeWrittenSaysSoOnce) {
+    {
+        engine::SettingsStore store;
+        ASSERT_TRUE(store.open(directory.str()));
+        store.setInt("KEPT", 1);
+        ASSERT_TRUE(store.flush());
+    }
+    engine::SettingsStore store;
+    ASSERT_TRUE(store.open(directory.str()));
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open(dbFile().c_str(), &other), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+    store.setInt("LOST", 2);
+    store.setInt("ALSO_LOST", 3);
+    engine::Log::clearRecent();
+    EXPECT_FALSE(store.close());
+    sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close(other);
+    const auto lines = servicestest::logLinesContaining("SETTINGS");
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_NE(lines[0].find("2 changes could not be written"), std::string::npos) << lines[0];
+    EXPECT_TRUE(store.close()) << "nothing is left to write";
+    EXPECT_EQ(servicestest::logLinesContaining("SETTINGS").size(), 1u);
+}
 
 TEST_F(SettingsStoreTest, AnEmptyFileIsAnEmptyStoreAndStaysInPlace) {
     servicestest::writeText(dbFile(), "");

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <map>
 #include <ostream>
 #include <set>
 #include <string>
@@ -189,7 +190,21 @@ TEST_F(SoundEngineTest, ThousandsOfEffectsHoldOneDecodedSoundAndAFixedSetOfChann
     EXPECT_EQ(ids.count(0), 0u);
     EXPECT_EQ(sound().loadedEffectCount(), 1u);
     EXPECT_LE(sound().trackedEffectCount(), static_cast<std::size_t>(Mix_AllocateChannels(-1)));
-    EXPECT_EQ(sound().playedEffects().size(), 5000u);
+    EXPECT_EQ(sound().playedEffects().size(), 1000u) << "the record keeps the last 1000";
+    EXPECT_EQ(sound().effectCounts().at("click.ogg"), 5000u);
+}
+
+TEST_F(SoundEngineTest, TheRecordKeepsTheLastThousandInOrderAndCountsEveryEffect) {
+    for (int i = 0; i < 1500; ++i) sound().playEffect(i % 2 == 0 ? "click.ogg" : "short.ogg");
+    sound().playEffect("nothing.ogg");
+    const StringList played = sound().playedEffects();
+    ASSERT_EQ(played.size(), 1000u);
+    EXPECT_EQ(played.front(), "click.ogg") << "effect 500 is the oldest kept";
+    EXPECT_EQ(played.back(), "short.ogg");
+    EXPECT_EQ(sound().effectCounts(),
+              (std::map<std::string, std::uint64_t>{{"click.ogg", 750}, {"short.ogg", 750}}));
+    sound().clearRecord();
+    EXPECT_TRUE(sound().effectCounts().empty());
 }
 
 TEST_F(SoundEngineTest, AnUnknownAudioDriverFallsBackToTheNullDevice) {

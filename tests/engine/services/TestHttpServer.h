@@ -8,6 +8,7 @@
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -20,6 +21,9 @@ public:
     TestHttpServer() : server_(std::make_unique<httplib::Server>()), scheme_("http") {}
     TestHttpServer(const std::string& certificate, const std::string& key)
         : server_(std::make_unique<httplib::SSLServer>(certificate.c_str(), key.c_str())), scheme_("https") {}
+    // HTTPS with a TLS context the test sets up itself (certificate, key, protocol versions).
+    explicit TestHttpServer(const std::function<bool(SSL_CTX&)>& setUpTls)
+        : server_(std::make_unique<httplib::SSLServer>(setUpTls)), scheme_("https") {}
     ~TestHttpServer() {
         release();
         server_->stop();
