@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "board/BoardText.h"
+#include "board/model/BoardText.h"
 #include "tests/fuzz/FuzzSupport.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
