@@ -2,9 +2,6 @@
 // the catalogue asked for, and a catalogue server that never answers holding nothing up.
 
 #include <gtest/gtest.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -20,39 +17,9 @@
 #include "promotion/PromotionListener.h"
 #include "tests/app/ShellTest.h"
 #include "tests/promotion/PromotionFixture.h"
+#include "tests/support/SilentServer.h"
 
 namespace {
-
-// A socket that listens and never accepts: connections are made by the system and then nothing is
-// ever said, as a server that hangs.
-class SilentServer final {
-public:
-    SilentServer() {
-        socket_ = ::socket(AF_INET, SOCK_STREAM, 0);
-        sockaddr_in address{};
-        address.sin_family = AF_INET;
-        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        socklen_t length = sizeof address;
-        if (socket_ < 0 || ::bind(socket_, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
-            ::listen(socket_, 8) != 0 ||
-            ::getsockname(socket_, reinterpret_cast<sockaddr*>(&address), &length) != 0) {
-            ADD_FAILURE() << "cannot make a listening socket";
-            return;
-        }
-        port_ = ntohs(address.sin_port);
-    }
-    ~SilentServer() {
-        if (socket_ >= 0) ::close(socket_);
-    }
-    SilentServer(const SilentServer&) = delete;
-    SilentServer& operator=(const SilentServer&) = delete;
-
-    [[nodiscard]] int port() const { return port_; }
-
-private:
-    int socket_ = -1;
-    int port_ = 0;
-};
 
 class CrossPromotionStartTest : public apptest::ShellTest {
 protected:
@@ -63,7 +30,7 @@ protected:
 };
 
 TEST_F(CrossPromotionStartTest, TheSplashHandsOverOnTimeWhileTheCatalogueServerNeverAnswers) {
-    SilentServer silent;
+    testsupport::SilentServer silent;
     const std::string config = directory.str() + "accounts.json";
     std::ofstream(config) << R"({"PROMOTION_HOST": "127.0.0.1:)" << silent.port() << R"("})";
     ASSERT_TRUE(accountConfig().loadFile(config));

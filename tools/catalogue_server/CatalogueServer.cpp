@@ -78,6 +78,9 @@ bool CatalogueServer::start(std::string* error) {
         return false;
     };
     if (!valid()) return fail("the certificate or its key could not be loaded");
+    // Headers and body go out as separate writes; without this each small answer waits for a delayed
+    // acknowledgement.
+    server_->set_tcp_nodelay(true);
     server_->Get(R"(/.*)", [this](const httplib::Request& request, httplib::Response& response) {
         serveFile(request, response);
     });

@@ -119,13 +119,17 @@ void interstitial(cairo_t* cr, const DemoGame& game, double w, double h) {
     playButton(cr, game, w / 2, h / 2 + panelH * 0.3);
 }
 
+// The cache keeps colour only, so the exit picture and the icon fill their whole rectangle.
 void exitPicture(cairo_t* cr, const DemoGame& game, double w, double h) {
+    cairo_rectangle(cr, 0, 0, w, h);
+    setColor(cr, game.ground);
+    cairo_fill(cr);
     PanelStyle style;
     style.top = game.sky;
     style.bottom = game.ground;
     style.border = Color::hex(0xffffff);
     style.borderWidth = 5;
-    style.radius = 26;
+    style.radius = 6;
     panel(cr, 0, 0, w, h, style);
     scatterJewels(cr, game, w, h * 0.45, 10, 22, seedOf(game, 3));
     bannerText(cr, game.title, w / 2, h * 0.55, 50, w - 40, Color::hex(0xfff8d0), Color::hex(0xf0a020));
@@ -133,7 +137,7 @@ void exitPicture(cairo_t* cr, const DemoGame& game, double w, double h) {
 }
 
 void icon(cairo_t* cr, const DemoGame& game, double size) {
-    roundedRect(cr, 2, 2, size - 4, size - 4, size * 0.2);
+    cairo_rectangle(cr, 0, 0, size, size);
     fillVertical(cr, 0, size, game.sky, game.ground);
     drawJewel(cr, game.jewels.front(), size / 2, size / 2, size * 0.34);
 }
