@@ -131,6 +131,12 @@ void prepareServices(const Plan& plan) {
     if (!accountConfig().loadFile(plan.config.string())) {
         engine::log("LAUNCHER: configuration %s not loaded; using the defaults", plan.config.c_str());
     }
+    // A relative bundle lies beside the configuration file, as the build tree's demo CA does.
+    const std::string caBundle = accountConfig().getString("HTTP_CA_BUNDLE", "");
+    if (!caBundle.empty()) {
+        engine::HttpClient::shared().setCaBundlePath(
+            fs::absolute(plan.config.parent_path() / caBundle).string());
+    }
     // A store that cannot write its file says why itself, once.
     (void)engine::SettingsStore::shared().open(files.getWritablePath());
 }
