@@ -20,11 +20,11 @@ public:
     static ProgressTimer* create(Sprite* sprite);
     bool initWithSprite(Sprite* sprite);
 
-    void setType(Type type) { type_ = type; }
+    void setType(Type type);
     [[nodiscard]] Type getType() const { return type_; }
-    void setMidpoint(Vec2 midpoint) { midpoint_ = midpoint; }
+    void setMidpoint(Vec2 midpoint);
     [[nodiscard]] Vec2 getMidpoint() const { return midpoint_; }
-    void setBarChangeRate(Vec2 rate) { rate_ = rate; }
+    void setBarChangeRate(Vec2 rate);
     [[nodiscard]] Vec2 getBarChangeRate() const { return rate_; }
     void setPercentage(float percentage);
     [[nodiscard]] float getPercentage() const { return percentage_; }

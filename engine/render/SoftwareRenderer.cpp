@@ -243,6 +243,12 @@ Size SoftwareRenderer::getFrameSize() const {
     return {static_cast<float>(target_->w), static_cast<float>(target_->h)};
 }
 
+void SoftwareRenderer::setClearColor(Color4B color) {
+    if (color == clearColor_) return;
+    clearColor_ = color;
+    Director::shared().markNeedsRedraw();
+}
+
 void SoftwareRenderer::clear() {
     if (target_ == nullptr) return;
     SDL_FillRect(target_, nullptr,

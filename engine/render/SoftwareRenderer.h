@@ -40,7 +40,7 @@ public:
                    const AffineTransform& transform, float opacity) override;
     [[nodiscard]] Size getFrameSize() const override;
 
-    void setClearColor(Color4B color) { clearColor_ = color; }
+    void setClearColor(Color4B color);
     void clear();
     // Frames rendered since the renderer was made.
     [[nodiscard]] std::uint64_t renderedFrames() const { return renderedFrames_; }
