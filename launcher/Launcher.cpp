@@ -1,6 +1,9 @@
 #include "launcher/Launcher.h"
 
 #include <unistd.h>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 #include <chrono>
 #include <csignal>
@@ -241,6 +244,13 @@ void shutDown() {
 }  // namespace
 
 int runLauncher(int argc, char** argv) {
+#if defined(__GLIBC__)
+    // Pictures are large allocations that come and go (the texture cache lets them go and decodes
+    // them again). A fixed threshold keeps each in its own mapping, returned to the system when freed;
+    // glibc would otherwise raise the threshold after the first large free and keep later pictures in
+    // a heap it cannot give back.
+    mallopt(M_MMAP_THRESHOLD, 256 * 1024);
+#endif
     auto parsedOptions = parseLaunchOptions(std::vector<std::string>(argv + 1, argv + argc));
     if (auto* error = std::get_if<OptionError>(&parsedOptions)) {
         std::fprintf(stderr, "glintmere: %s\n", error->message.c_str());
@@ -285,8 +295,13 @@ int runLauncher(int argc, char** argv) {
     startHost(plan);
 
     engine::Director& director = engine::Director::shared();
-    // Headless, pictures are drawn when a screenshot asks for one (Frames::drawPendingFrame).
-    if (window || options.drawEveryFrame) director.setRenderer(&output->renderer());
+    // Headless, pictures are drawn when a screenshot asks for one (Frames::drawPendingFrame); drawing
+    // so seldom, the run keeps no pictures' pixels but those of the last screenshot.
+    if (window || options.drawEveryFrame) {
+        director.setRenderer(&output->renderer());
+    } else {
+        engine::TextureCache::shared().setBudget(0);
+    }
     director.setDrawPolicy(options.drawEveryFrame ? engine::Director::DrawPolicy::EveryFrame
                                                   : engine::Director::DrawPolicy::WhenChanged);
     director.setFrameSize(frame);

@@ -16,6 +16,7 @@
 
 #include "engine/core/Director.h"
 #include "engine/render/Texture.h"
+#include "engine/render/TextureCache.h"
 #include "engine/scene/Node.h"
 
 namespace engine {
@@ -267,13 +268,15 @@ void SoftwareRenderer::renderFrame(Node& scene) {
 
 void SoftwareRenderer::drawQuads(const Texture& texture, std::span<const TexturedQuad> quads,
                                  const AffineTransform& transform, float opacity) {
-    if (target_ == nullptr || texture.getSurface() == nullptr) return;
+    if (target_ == nullptr) return;
     const auto alpha = static_cast<std::uint32_t>(std::lround(std::clamp(opacity, 0.0f, 1.0f) * 255));
     if (alpha == 0) return;
-    for (const TexturedQuad& quad : quads) drawQuad(texture, quad, transform, alpha);
+    const SDL_Surface* pixels = TextureCache::shared().pixelsForDrawing(texture);
+    if (pixels == nullptr) return;
+    for (const TexturedQuad& quad : quads) drawQuad(*pixels, texture.isOpaque(), quad, transform, alpha);
 }
 
-void SoftwareRenderer::drawQuad(const Texture& texture, const TexturedQuad& quad,
+void SoftwareRenderer::drawQuad(const SDL_Surface& source, bool opaque, const TexturedQuad& quad,
                                 const AffineTransform& transform, std::uint32_t alpha) {
     std::array<FramePoint, 4> p;
     for (std::size_t i = 0; i < 4; ++i) {
@@ -293,7 +296,6 @@ void SoftwareRenderer::drawQuad(const Texture& texture, const TexturedQuad& quad
     const double dvdx = t1v * dadx + t2v * dbdx, dvdy = t1v * dady + t2v * dbdy;
 
     // Texels this quad may read: the rectangle its corners span, within the texture.
-    const SDL_Surface* source = texture.getSurface();
     double minU = quad.texel[0].x, maxU = minU, minV = quad.texel[0].y, maxV = minV;
     for (const Vec2& t : quad.texel) {
         minU = std::min<double>(minU, t.x);
@@ -302,12 +304,12 @@ void SoftwareRenderer::drawQuad(const Texture& texture, const TexturedQuad& quad
         maxV = std::max<double>(maxV, t.y);
     }
     TexelWindow window;
-    window.pixels = static_cast<const std::uint8_t*>(source->pixels);
-    window.pitch = source->pitch;
-    window.u0 = std::clamp(static_cast<int>(std::floor(minU)), 0, source->w - 1);
-    window.u1 = std::clamp(static_cast<int>(std::ceil(maxU)) - 1, window.u0, source->w - 1);
-    window.v0 = std::clamp(static_cast<int>(std::floor(minV)), 0, source->h - 1);
-    window.v1 = std::clamp(static_cast<int>(std::ceil(maxV)) - 1, window.v0, source->h - 1);
+    window.pixels = static_cast<const std::uint8_t*>(source.pixels);
+    window.pitch = source.pitch;
+    window.u0 = std::clamp(static_cast<int>(std::floor(minU)), 0, source.w - 1);
+    window.u1 = std::clamp(static_cast<int>(std::ceil(maxU)) - 1, window.u0, source.w - 1);
+    window.v0 = std::clamp(static_cast<int>(std::floor(minV)), 0, source.h - 1);
+    window.v1 = std::clamp(static_cast<int>(std::ceil(maxV)) - 1, window.v0, source.h - 1);
 
     double top = p[0].y, bottom = p[0].y;
     for (const FramePoint& corner : p) {
@@ -368,7 +370,7 @@ void SoftwareRenderer::drawQuad(const Texture& texture, const TexturedQuad& quad
     }
     if (spans_.empty()) return;
 
-    const bool copy = alpha == 255 && texture.isOpaque();
+    const bool copy = alpha == 255 && opaque;
     if (clearPending_) {
         // The frame's first picture: an opaque one that covers every pixel makes the clear useless.
         if (!(copy && coversFrame)) clear();

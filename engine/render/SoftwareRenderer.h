@@ -72,8 +72,8 @@ private:
         }
     };
 
-    void drawQuad(const Texture& texture, const TexturedQuad& quad, const AffineTransform& transform,
-                  std::uint32_t alpha);
+    void drawQuad(const SDL_Surface& source, bool opaque, const TexturedQuad& quad,
+                  const AffineTransform& transform, std::uint32_t alpha);
     void gatherAlongRow(const TexelWindow& window, int line, Fixed u, Fixed stepU, int count);
     void gatherAlongColumn(const TexelWindow& window, int column, Fixed v, Fixed stepV, int count);
     void gather(const TexelWindow& window, Fixed u, Fixed v, Fixed stepU, Fixed stepV, int count);
