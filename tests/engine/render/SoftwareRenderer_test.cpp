@@ -207,7 +207,8 @@ TEST_F(SoftwareRendererTest, TranslucentPixelsBlendByTheirAlphaTimesTheOpacity) 
 // Every texel its own colour, with clear, translucent and solid texels mixed, so that a texel read from
 // the wrong place or blended the wrong way shows.
 Color4B mottled(int x, int y) {
-    const auto hash = static_cast<std::uint32_t>(x * 73856093 ^ y * 19349663);
+    const std::uint32_t hash =
+        static_cast<std::uint32_t>(x) * 73856093u ^ static_cast<std::uint32_t>(y) * 19349663u;
     const std::uint8_t alphas[] = {0, 255, 255, 128, 255, 40, 255, 200};
     return Color4B{static_cast<std::uint8_t>(x * 7), static_cast<std::uint8_t>(y * 5),
                    static_cast<std::uint8_t>(hash >> 8), alphas[hash % 8]};
