@@ -411,6 +411,51 @@ TEST_F(SoftwareRendererTest, AFrameIsClearedUnlessAnOpaquePictureCoversAllOfIt) 
     }
 }
 
+TEST_F(SoftwareRendererTest, EveryPixelOfARowBlendsByTheSameArithmetic) {
+    // Eight, four and one pixels at a time must agree to the last bit: a row of 37 pixels of every
+    // alpha over a ground of varied colours, at full and at reduced opacity, against the rule itself:
+    // a = alpha (times the opacity, rounded), weight w = a + a / 128, channel = (s w + d (256 - w) + 128) /
+    // 256.
+    const auto source = [](int x, int) {
+        const auto n = static_cast<std::uint32_t>(x) * 2654435761u;
+        const std::uint8_t alphas[] = {0, 255, 1, 254, 128, 127, 64, 200};
+        return Color4B{static_cast<std::uint8_t>(n >> 24), static_cast<std::uint8_t>(n >> 16),
+                       static_cast<std::uint8_t>(n >> 8),
+                       x < 8 ? alphas[x] : static_cast<std::uint8_t>(n >> 3)};
+    };
+    const auto ground = [](int x, int y) {
+        return Color4B{static_cast<std::uint8_t>(x * 7 + y), static_cast<std::uint8_t>(200 - x * 3),
+                       static_cast<std::uint8_t>(x * 11), 255};
+    };
+    Sprite* backdrop = spriteOf(640, 960, ground);
+    backdrop->setPosition(320, 480);
+    scene->addChild(backdrop);
+    for (const std::uint8_t opacity : {std::uint8_t{255}, std::uint8_t{180}}) {
+        SCOPED_TRACE(static_cast<int>(opacity));
+        Sprite* row = spriteOf(37, 1, source);
+        row->setAnchorPoint(Vec2(0, 0));
+        row->setPosition(0, 959);
+        row->setOpacity(opacity);
+        scene->addChild(row);
+        render(*scene);
+        for (int x = 0; x < 37; ++x) {
+            const Color4B s = source(x, 0);
+            const Color4B d = ground(x, 0);
+            const std::uint32_t t = std::uint32_t{s.a} * opacity + 128;
+            const std::uint32_t a = opacity == 255 ? s.a : (t + (t >> 8)) >> 8;
+            const std::uint32_t w = a + (a >> 7);
+            const auto channel = [&](std::uint8_t sc, std::uint8_t dc) {
+                if (a == 0) return dc;
+                if (a == 255) return sc;
+                return static_cast<std::uint8_t>((sc * w + dc * (256 - w) + 128) >> 8);
+            };
+            const Color4B expected{channel(s.r, d.r), channel(s.g, d.g), channel(s.b, d.b), 255};
+            EXPECT_EQ(target->pixelAt(x, 0), expected) << "pixel " << x;
+        }
+        row->removeFromParent();
+    }
+}
+
 TEST_F(SoftwareRendererTest, DrawingOutsideTheFrameIsCut) {
     for (Vec2 position : {Vec2(-30, 480), Vec2(660, 480), Vec2(320, -30), Vec2(320, 990), Vec2(0, 0)}) {
         Sprite* sprite = spriteOf(100, 100, solid(kWhite));
