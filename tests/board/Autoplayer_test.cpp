@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -50,9 +51,12 @@ protected:
     }
 };
 
+// In Endless with a level that never completes, so that neither a level-up nor a board without moves
+// ends the game: the board is shuffled and play goes on.
 TEST_F(AutoplayTest, PlaysMovesThatScoreAndLeavesTheBoardWhole) {
-    GameScene* scene = startGame(MODE_CLASSIC);
+    GameScene* scene = startGame(MODE_ENDLESS);
     ASSERT_NE(scene, nullptr);
+    scene->session().targetScore = INT_MAX;
 
     autoplay(scene, 20 * 60);
     stepUntilIdle();
@@ -64,8 +68,8 @@ TEST_F(AutoplayTest, PlaysMovesThatScoreAndLeavesTheBoardWhole) {
 }
 
 TEST_F(AutoplayTest, ASelectionNextToThePlannedPairIsNeverSwappedWithIt) {
-    // The one move: the red at (2, 3) down into the gap of R G R in row 1.
-    GameScene* scene = startOn(BoardLayout{}.row(2, 3, "R").row(1, 2, "R G R"));
+    // The first move: the red at (2, 3) down into the gap of R G R in row 1.
+    GameScene* scene = startOn(BoardLayout{}.row(2, 3, "R").row(1, 2, "R G R").withSpareMove());
     ASSERT_NE(scene, nullptr);
     tapCell(1, 4);  // selects the red at (1, 4), next to (1, 3): a tap there would swap the wrong pair
     ASSERT_NE(scene->selectedJewel, nullptr);
@@ -102,7 +106,6 @@ TEST_F(AutoplayTest, PlaysASpecialPairWhenThatIsTheOnlyMove) {
         step(kFramesToResolution + 1);
         EXPECT_EQ(jewelAt(c.expected.row1, c.expected.col1), nullptr);
         EXPECT_EQ(jewelAt(c.expected.row2, c.expected.col2), nullptr);
-        stepUntilIdle();
         director().reset();
     }
 }
@@ -118,6 +121,7 @@ TEST_F(AutoplayTest, TheSameSeedPlaysTheSameGame) {
         GameScene* scene = startGame(MODE_ENDLESS);
         EXPECT_NE(scene, nullptr);
         if (scene == nullptr) return Outcome{};
+        scene->session().targetScore = INT_MAX;
         autoplay(scene, 12 * 60);
         stepUntilIdle();
         Outcome outcome{scene->session().score, boardRows()};

@@ -255,7 +255,6 @@ TEST_F(CombinedEffectsTest, ThundersAndBombsTakeTheirCellsAtOnceInTheirOrder) {
             step(1);
             for (const auto& sprite : effects) EXPECT_EQ(sprite->getParent(), nullptr) << "still there";
         }
-        stepUntilIdle();
         director().reset();
     }
 }
@@ -304,7 +303,6 @@ TEST_F(CombinedEffectsTest, AMulticolourJewelWithAPlainOneTakesThatColourWhenThe
     EXPECT_EQ(jewelAt(0, 0), nullptr);
     step(1);
     EXPECT_NE(jewelAt(0, 0), nullptr) << "refilled 0.55 s after the resolution";
-    stepUntilIdle();
 }
 
 struct ColourIntoSpecialCase {
@@ -372,7 +370,6 @@ TEST_F(CombinedEffectsTest, AMulticolourJewelTurnsFivePlainJewelsOfThePartnersCo
             EXPECT_EQ(token(6, 6), "R");
             EXPECT_EQ(token(7, 2), "R");
         }
-        stepUntilIdle();
         director().reset();
     }
 }
@@ -404,7 +401,6 @@ TEST_F(CombinedEffectsTest, TwoMulticolourJewelsTakeEveryJewelOnTheBoardEachOnce
     EXPECT_EQ(jewelsOnBoard(), 0);
     step(1);
     EXPECT_EQ(jewelsOnBoard(), 64) << "refilled 0.55 s after the resolution";
-    stepUntilIdle();
 }
 
 TEST_F(CombinedEffectsTest, APairThatIsNoCombinationDoesNothingAndWaitsTheUsualTime) {

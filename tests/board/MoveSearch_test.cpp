@@ -274,7 +274,6 @@ TEST_F(MoveSearchTest, HintsMarkEverySwapInTheSearchsOrderAndGoWhenRemovedOrWhen
     swapAndResolve(3, 3, 3, 2);
     EXPECT_TRUE(scene->hints->empty());
     EXPECT_EQ(before->getParent(), nullptr);
-    stepUntilIdle();
 }
 
 }  // namespace

@@ -159,7 +159,6 @@ TEST_F(ShuffleTest, ANoticeTheSoundsAndTheJewelsShrinkingAwayThenRandomPairsTrad
     EXPECT_TRUE(scene->shuffling);
     step(kFramesToJudgement - kFramesToExchange - 30);
     EXPECT_FALSE(scene->shuffling);
-    stepUntilIdle();
 }
 
 TEST_F(ShuffleTest, AShuffleThatAgainLeavesNoMoveIsFollowedByAnotherInFull) {

@@ -355,7 +355,7 @@ TEST_F(TouchInputTest, ASwapThatMakesALineStandsAndItsJewelsAreResolved) {
 
 TEST_F(TouchInputTest, WhenBothSwappedJewelsMakeLinesBothAreResolved) {
     // Swapping (2, 3) and (2, 4): the green lands beside two greens, the yellow beside two yellows.
-    quiet.setRow(2, 0, {"R", "G", "G", "Y", "G", "Y", "Y", "A"});
+    quiet.setRow(2, 0, {"R", "G", "G", "Y", "G", "Y", "Y", "A"}).set(7, 7, "M");  // a move is left
     setBoard(quiet);
     tapCell(2, 3);
     tapCell(2, 4);
@@ -387,7 +387,7 @@ TEST_F(TouchInputTest, ASecondJewelTakenByTheFirstJewelsBlastIsNotResolvedAgain)
 }
 
 TEST_F(TouchInputTest, AMulticolourSwapStandsWithoutALine) {
-    quiet.set(3, 3, "M");
+    quiet.set(3, 3, "M").set(7, 7, "M");  // the second one is left, and with it a move
     setBoard(quiet);
     tapCell(3, 3);
     tapCell(3, 4);
