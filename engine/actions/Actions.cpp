@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/actions/ReducedFlashing.h"
 #include "engine/base/Log.h"
 #include "engine/scene/Node.h"
 
@@ -108,16 +109,33 @@ Blink* Blink::create(double duration, int blinks) {
 void Blink::startWithTarget(Node* target) {
     ActionInterval::startWithTarget(target);
     originalVisible_ = target->isVisible();
+    originalOpacity_ = target->getOpacity();
+    steady_ = isReducedFlashing();
+    if (steady_) {
+        target->setOpacity(static_cast<std::uint8_t>(originalOpacity_ / 2));
+        return;
+    }
     // Every slice starts hidden, the first one as soon as the blink starts.
     target->setVisible(false);
+}
+
+void Blink::restore() {
+    Node* target = getTarget();
+    if (target == nullptr) return;
+    if (steady_) {
+        target->setOpacity(originalOpacity_);
+    } else {
+        target->setVisible(originalVisible_);
+    }
 }
 
 void Blink::update(float) {
     Node* target = getTarget();
     if (isDone()) {
-        target->setVisible(originalVisible_);
+        restore();
         return;
     }
+    if (steady_) return;
     // Worked out from the elapsed seconds rather than the float progress, with the action tolerance,
     // so that a slice boundary reached by a sum of frame times is not missed by a rounding error.
     const double slices = (getElapsed() + kTimeTolerance) * blinks_ / getDuration();
@@ -125,7 +143,7 @@ void Blink::update(float) {
 }
 
 void Blink::stop() {
-    if (Node* target = getTarget()) target->setVisible(originalVisible_);
+    restore();
     ActionInterval::stop();
 }
 

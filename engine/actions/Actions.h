@@ -1,6 +1,7 @@
 #pragma once
 // The concrete actions the game uses. Each `create` returns an autoreleased action.
 
+#include <cstdint>
 #include <functional>
 #include <initializer_list>
 #include <vector>
@@ -56,7 +57,9 @@ private:
 
 // `blinks` times hidden and shown over `duration`: each of the equal slices is hidden in its first half
 // (the first one from the moment the blink starts) and shown in its second half. The visibility the node
-// had at the start comes back at the end, or when the blink is stopped.
+// had at the start comes back at the end, or when the blink is stopped. Under reduced flashing
+// (engine/actions/ReducedFlashing.h, read when the blink starts) the node stays as it is, at half its
+// opacity, for the same time; its opacity comes back the same way.
 class Blink final : public ActionInterval {
 public:
     static Blink* create(double duration, int blinks);
@@ -65,8 +68,11 @@ public:
 
 private:
     void update(float progress) override;
+    void restore();
     int blinks_ = 1;
+    bool steady_ = false;
     bool originalVisible_ = true;
+    std::uint8_t originalOpacity_ = 255;
 };
 
 class DelayTime final : public ActionInterval {

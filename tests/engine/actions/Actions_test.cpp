@@ -9,6 +9,7 @@
 #include <functional>
 #include <vector>
 
+#include "engine/actions/ReducedFlashing.h"
 #include "engine/scene/Node.h"
 #include "tests/support/EngineTest.h"
 
@@ -149,6 +150,33 @@ TEST_F(ActionsTest, BlinkStoppedHalfwayRestoresVisibility) {
     ASSERT_FALSE(node_->isVisible());
     node_->stopAllActions();
     EXPECT_TRUE(node_->isVisible());
+}
+
+TEST_F(ActionsTest, UnderReducedFlashingABlinkIsASteadyHalfOpacityWithTheSameTimeAndCallBack) {
+    setReducedFlashing(true);
+    node_->setOpacity(200);
+    int calls = 0;
+    int calledAt = 0;
+    node_->runAction(Sequence::create({Blink::create(0.3, 3), CallFunc::create([&] { ++calls; })}));
+    RefPtr<Node> stopped(Node::create());
+    stopped->setOpacity(255);
+    node_->addChild(stopped.get());
+    stopped->runAction(Blink::create(1.0, 2));
+    for (int frame = 1; frame <= 20; ++frame) {
+        stepFrames(1);
+        if (calls == 1 && calledAt == 0) calledAt = frame;
+        EXPECT_TRUE(node_->isVisible()) << "frame " << frame;
+        if (frame < 18) {
+            EXPECT_EQ(node_->getOpacity(), 100) << "frame " << frame;
+        }
+    }
+    EXPECT_EQ(calledAt, 18) << "the call-back as at full flashing";
+    EXPECT_EQ(node_->getOpacity(), 200) << "its opacity back at the end";
+    EXPECT_EQ(stopped->getOpacity(), 127);
+    stopped->stopAllActions();
+    EXPECT_EQ(stopped->getOpacity(), 255) << "and when stopped";
+    EXPECT_TRUE(stopped->isVisible());
+    setReducedFlashing(false);
 }
 
 TEST_F(ActionsTest, DelayThenCallbackFiresInTheFrameTheDelayIsReached) {
