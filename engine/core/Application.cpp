@@ -1,6 +1,7 @@
 #include "engine/core/Application.h"
 
 #include "engine/base/Log.h"
+#include "engine/core/Director.h"
 
 namespace engine {
 namespace {
@@ -23,6 +24,8 @@ bool Application::run() { return applicationDidFinishLaunching(); }
 void Application::enterBackground() {
     if (inBackground_) return;
     inBackground_ = true;
+    // The scene first, while it still runs: a game pauses, so that coming back shows its pause popup.
+    Director::shared().sendFocusLost();
     applicationDidEnterBackground();
 }
 

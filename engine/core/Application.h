@@ -24,7 +24,8 @@ public:
     [[nodiscard]] bool run();
 
     // The transitions are applied once each: a second "background" while already in the background
-    // (a focus loss followed by a minimise, say) does nothing.
+    // (a focus loss followed by a minimise, say) does nothing. Going to the background first tells the
+    // running scene (Director::sendFocusLost), then calls applicationDidEnterBackground.
     void enterBackground();
     void enterForeground();
     [[nodiscard]] bool isInBackground() const { return inBackground_; }

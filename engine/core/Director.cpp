@@ -6,6 +6,7 @@
 #include "engine/base/AutoreleasePool.h"
 #include "engine/base/Log.h"
 #include "engine/base/MainQueue.h"
+#include "engine/render/MenuFocus.h"
 #include "engine/render/Renderer.h"
 #include "engine/scene/Layer.h"
 #include "engine/scene/Scene.h"
@@ -60,6 +61,10 @@ Director& Director::shared() {
     static Holder holder;
     return holder.director;
 }
+
+Director::Director() : menuFocus_(std::make_unique<MenuFocus>()) {}
+
+Director::~Director() = default;
 
 // ---- View ----
 
@@ -139,38 +144,51 @@ void Director::resume() { paused_ = false; }
 // ---- Input ----
 
 void Director::queueTouch(TouchPhase phase, int id, Vec2 designPoint) {
-    input_.push_back(InputEvent{false, phase, id, designPoint});
+    queueInput(TouchInput{phase, id, designPoint});
 }
 
-void Director::queueBackKey() { input_.push_back(InputEvent{true, TouchPhase::Began, 0, {}}); }
+void Director::queueKey(KeyEvent key) { queueInput(std::move(key)); }
+
+void Director::queueBackKey() { queueInput(BackKeyInput{}); }
+
+void Director::queueInput(QueuedInput input) {
+    if (inputObserver_ && !stepping_) inputObserver_(input);
+    input_.push_back(std::move(input));
+}
 
 void Director::dispatchInput() {
-    std::vector<InputEvent> events;
+    std::vector<QueuedInput> events;
     events.swap(input_);
     std::size_t i = 0;
     while (i < events.size()) {
-        if (events[i].backKey) {
+        if (const auto* key = std::get_if<KeyEvent>(&events[i])) {
+            dispatchKey(*key);
+            ++i;
+            continue;
+        }
+        if (std::holds_alternative<BackKeyInput>(events[i])) {
             dispatchBackKey();
             ++i;
             continue;
         }
-        const TouchPhase phase = events[i].phase;
+        const TouchPhase phase = std::get<TouchInput>(events[i]).phase;
         std::vector<Touch> touches;
-        for (; i < events.size() && !events[i].backKey && events[i].phase == phase; ++i) {
-            const InputEvent& event = events[i];
+        for (; i < events.size(); ++i) {
+            const auto* event = std::get_if<TouchInput>(&events[i]);
+            if (event == nullptr || event->phase != phase) break;
             const bool repeatedId = std::any_of(touches.begin(), touches.end(),
-                                                [&](const Touch& touch) { return touch.id == event.id; });
+                                                [&](const Touch& touch) { return touch.id == event->id; });
             if (repeatedId) break;
-            auto tracked = touches_.find(event.id);
+            auto tracked = touches_.find(event->id);
             if (phase == TouchPhase::Began || tracked == touches_.end()) {
                 // A finger that goes down again (or a move with no known start) starts afresh.
                 TrackedTouch fresh;
-                fresh.touch = Touch{event.id, event.point, event.point, event.point};
-                tracked = touches_.insert_or_assign(event.id, std::move(fresh)).first;
+                fresh.touch = Touch{event->id, event->point, event->point, event->point};
+                tracked = touches_.insert_or_assign(event->id, std::move(fresh)).first;
             } else {
                 Touch& touch = tracked->second.touch;
                 touch.previousLocation = touch.location;
-                touch.location = event.point;
+                touch.location = event->point;
             }
             touches.push_back(tracked->second.touch);
         }
@@ -179,6 +197,7 @@ void Director::dispatchInput() {
 }
 
 void Director::dispatchTouches(TouchPhase phase, const std::vector<Touch>& touches) {
+    if (phase == TouchPhase::Began) menuFocus_->touchesInUse();
     const InputTargets targets = inputTargets(running_.get());
     std::vector<Touch> unclaimed;
     for (const Touch& touch : touches) {
@@ -228,6 +247,26 @@ void Director::dispatchTouches(TouchPhase phase, const std::vector<Touch>& touch
     }
 }
 
+void Director::dispatchKey(const KeyEvent& key) {
+    if (key.phase == KeyPhase::Down) menuFocus_->keysInUse();
+    if (isBackKey(key)) {
+        if (key.phase == KeyPhase::Down) dispatchBackKey();
+        return;
+    }
+    if (menuFocus_->handleKey(key, running_.get())) return;
+    const InputTargets targets = inputTargets(running_.get());
+    for (const RefPtr<Layer>& layer : targets.layers) {
+        if (layer->isRunning() && layer->isKeypadEnabled()) layer->onKey(key);
+    }
+}
+
+void Director::sendFocusLost() {
+    const InputTargets targets = inputTargets(running_.get());
+    for (const RefPtr<Layer>& layer : targets.layers) {
+        if (layer->isRunning() && layer->isKeypadEnabled()) layer->onFocusLost();
+    }
+}
+
 void Director::dispatchBackKey() {
     const InputTargets targets = inputTargets(running_.get());
     for (const RefPtr<Layer>& layer : targets.layers) {
@@ -241,6 +280,7 @@ void Director::step(double dt) {
     if (!animating_) return;
     ++frames_;
     totalTime_ += dt;
+    stepping_ = true;
     scheduler_.beginFrame();
     actionManager_.beginFrame();
     applySceneChange();
@@ -250,10 +290,12 @@ void Director::step(double dt) {
         scheduler_.update(dt);
         actionManager_.update(dt);
     }
+    menuFocus_->follow(running_.get());
     if (renderer_ != nullptr && running_ && (drawPolicy_ == DrawPolicy::EveryFrame || needsRedraw_)) {
         drawFrame(*renderer_);
     }
     drainAutoreleasePool();
+    stepping_ = false;
 }
 
 void Director::drawFrame(Renderer& renderer) {
@@ -276,6 +318,7 @@ double Director::secondsUntilDue() const {
 void Director::reset() {
     input_.clear();
     touches_.clear();
+    menuFocus_->reset();
     next_ = nullptr;
     RefPtr<Scene> outgoing = std::move(running_);
     running_ = nullptr;
@@ -299,6 +342,7 @@ void Director::restoreDefaults() {
     animationInterval_ = 1.0 / 60;
     paused_ = false;
     animating_ = true;
+    inputObserver_ = nullptr;
     scheduler_.resumeAll();
     renderer_ = nullptr;
     drawPolicy_ = DrawPolicy::EveryFrame;

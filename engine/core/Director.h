@@ -5,8 +5,9 @@
 //   1. a scene change asked for in the previous frame takes effect (the old scene exits, is cleaned up
 //      and released; the new one enters);
 //   2. work posted from worker threads (MainQueue) runs: texture and HTTP completions, host events;
-//   3. queued input (touches, the back key) goes to the running scene;
-//   4. timers and per-frame updates run (Scheduler), then actions advance (ActionManager);
+//   3. queued input (touches, keys and gamepad buttons, the back key) goes to the running scene;
+//   4. timers and per-frame updates run (Scheduler), then actions advance (ActionManager), and the
+//      menus' keyboard focus follows the topmost menu (MenuFocus);
 //   5. the scene is drawn when a renderer is attached: every frame, or only when something on screen
 //      changed since the last drawn frame (DrawPolicy::WhenChanged);
 //   6. the autorelease pool is drained.
@@ -14,21 +15,35 @@
 // often when nothing is due (secondsUntilDue).
 
 #include <cstdint>
+#include <functional>
 #include <map>
+#include <memory>
 #include <optional>
+#include <variant>
 #include <vector>
 
 #include "engine/actions/ActionManager.h"
 #include "engine/base/Geometry.h"
 #include "engine/base/RefPtr.h"
 #include "engine/core/Scheduler.h"
+#include "engine/scene/Keys.h"
 #include "engine/scene/Touch.h"
 
 namespace engine {
 
+class MenuFocus;
 class Node;
 class Renderer;
 class Scene;
+
+// One piece of input as it is queued for the next step.
+struct TouchInput {
+    TouchPhase phase = TouchPhase::Began;
+    int id = 0;
+    Vec2 point;
+};
+struct BackKeyInput {};
+using QueuedInput = std::variant<TouchInput, KeyEvent, BackKeyInput>;
 
 class Director final {
 public:
@@ -96,8 +111,22 @@ public:
 
     // Input, queued for the next step. Points are design pixels of the visible screen. Touches queued
     // one after another with the same phase (and different ids) make one event, delivered together.
+    // A key goes to the menus' focus first (MenuFocus), then, when they did not take it, to every
+    // keypad-enabled layer (Layer::onKey); a press of Escape, Backspace, AC Back or the pad's B is the
+    // back key instead.
     void queueTouch(TouchPhase phase, int id, Vec2 designPoint);
+    void queueKey(KeyEvent key);
     void queueBackKey();
+    // Hears every input queued from outside a step, as it is queued (a recording of the run's input:
+    // input a step makes for itself comes again when the same steps run again). Null to stop.
+    void setInputObserver(std::function<void(const QueuedInput&)> observer) {
+        inputObserver_ = std::move(observer);
+    }
+    // The window lost focus or was minimised: every keypad-enabled layer of the running scene hears it
+    // now (Layer::onFocusLost), before the application goes to the background.
+    void sendFocusLost();
+    // The keyboard's focus over the menus' buttons.
+    [[nodiscard]] MenuFocus& getMenuFocus() { return *menuFocus_; }
 
     void step(double dt);
     [[nodiscard]] std::uint64_t getFrameCount() const { return frames_; }
@@ -109,10 +138,13 @@ public:
     void reset();
 
 private:
-    Director() = default;
+    Director();
+    ~Director();
     void applySceneChange();
+    void queueInput(QueuedInput input);
     void dispatchInput();
     void dispatchTouches(TouchPhase phase, const std::vector<Touch>& touches);
+    void dispatchKey(const KeyEvent& key);
     void dispatchBackKey();
     void restoreDefaults();
 
@@ -120,13 +152,6 @@ private:
     struct TrackedTouch {
         Touch touch;
         RefPtr<Node> claimer;  // the node that claimed it, kept until the touch ends
-    };
-
-    struct InputEvent {
-        bool backKey;
-        TouchPhase phase;
-        int id;
-        Vec2 point;
     };
 
     Size frameSize_{640, 960};
@@ -144,7 +169,10 @@ private:
     bool needsRedraw_ = true;
     std::optional<std::uint64_t> lastDrawnFrame_;
     std::uint64_t drawnFrames_ = 0;
-    std::vector<InputEvent> input_;
+    std::vector<QueuedInput> input_;
+    std::function<void(const QueuedInput&)> inputObserver_;
+    bool stepping_ = false;
+    std::unique_ptr<MenuFocus> menuFocus_;
     std::map<int, TrackedTouch> touches_;
     std::uint64_t frames_ = 0;
     double totalTime_ = 0;

@@ -45,6 +45,16 @@ MenuItem* Menu::itemAt(Vec2 worldPoint) const {
     return nullptr;
 }
 
+std::vector<MenuItem*> Menu::focusableItems() const {
+    std::vector<MenuItem*> items;
+    if (!keyFocusable_ || !enabled_ || !isRunning() || !shownInFull()) return items;
+    for (Node* child : getChildren()) {
+        auto* item = dynamic_cast<MenuItem*>(child);
+        if (item != nullptr && item->isVisible() && item->isEnabled()) items.push_back(item);
+    }
+    return items;
+}
+
 bool Menu::claimTouch(const Touch& touch) {
     if (tracked_ || !enabled_ || !isRunning() || !shownInFull()) return false;
     MenuItem* item = itemAt(touch.location);

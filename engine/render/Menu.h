@@ -7,8 +7,13 @@
 //
 // The menu's position places its bottom-left corner; it starts at (0, 0) with the visible size, so the
 // items' positions are screen positions.
+//
+// Keys and gamepads reach menus through MenuFocus: the buttons of the topmost menu (and of the other
+// menus of its layer) take a focus highlight that the arrows move and Enter presses. A menu that the
+// keyboard reaches another way (the board's pause button, which P pauses) is kept out of it.
 
 #include <initializer_list>
+#include <vector>
 
 #include "engine/base/RefPtr.h"
 #include "engine/render/MenuItem.h"
@@ -27,6 +32,12 @@ public:
     [[nodiscard]] bool isEnabled() const { return enabled_; }
     // The item being pressed, if any.
     [[nodiscard]] MenuItem* getSelectedItem() const { return tracked_.get(); }
+    // Whether the keyboard's focus may come to this menu's items (true by default).
+    void setKeyFocusable(bool focusable) { keyFocusable_ = focusable; }
+    [[nodiscard]] bool isKeyFocusable() const { return keyFocusable_; }
+    // The items the focus may come to, in child order: the visible, enabled items of a focusable menu
+    // that would take a touch now (enabled, running, it and its parents shown). Empty otherwise.
+    [[nodiscard]] std::vector<MenuItem*> focusableItems() const;
 
     TouchClaimer* asTouchClaimer() override { return this; }
     bool claimTouch(const Touch& touch) override;
@@ -48,6 +59,7 @@ private:
 
     RefPtr<MenuItem> tracked_;
     bool enabled_ = true;
+    bool keyFocusable_ = true;
 };
 
 }  // namespace engine

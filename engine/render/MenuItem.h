@@ -30,6 +30,8 @@ public:
 
     // The item's rectangle in its own space.
     [[nodiscard]] Rect rect() const;
+    // The name of the picture it shows at rest ("" when it has none), for dumps.
+    [[nodiscard]] virtual std::string pictureName() const { return {}; }
 
     [[nodiscard]] const char* typeName() const override { return "MenuItem"; }
 
@@ -59,6 +61,7 @@ public:
 
     [[nodiscard]] Sprite* getNormalImage() const { return normal_.get(); }
     [[nodiscard]] Sprite* getSelectedImage() const { return selected_.get(); }
+    [[nodiscard]] std::string pictureName() const override { return normal_ ? normal_->pictureName() : ""; }
 
     [[nodiscard]] const char* typeName() const override { return "MenuItemImage"; }
 

@@ -67,4 +67,15 @@ void Sprite::draw(Renderer& renderer, const AffineTransform& transform, float op
     renderer.drawQuads(*frame_->getTexture(), std::span(&quad, 1), transform, opacity);
 }
 
+std::string Sprite::pictureName() const {
+    if (!frame_) return {};
+    std::string name = SpriteFrameCache::shared().nameOf(frame_.get());
+    if (!name.empty()) return name;
+    const Texture* texture = frame_->getTexture();
+    if (texture == nullptr) return {};
+    const std::string& full = texture->getName();
+    const std::size_t slash = full.find_last_of('/');
+    return slash == std::string::npos ? full : full.substr(slash + 1);
+}
+
 }  // namespace engine

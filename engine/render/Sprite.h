@@ -34,6 +34,9 @@ public:
     [[nodiscard]] SpriteFrame* getSpriteFrame() const { return frame_.get(); }
     [[nodiscard]] bool isFrameDisplayed(const SpriteFrame* frame) const { return frame_.get() == frame; }
     [[nodiscard]] Texture* getTexture() const { return frame_ ? frame_->getTexture() : nullptr; }
+    // What it shows, by name: the sprite-frame cache's name of its frame, else the file name of its
+    // picture, else its texture's name ("" when empty). For dumps and logs.
+    [[nodiscard]] std::string pictureName() const;
 
     void draw(Renderer& renderer, const AffineTransform& transform, float opacity) override;
     [[nodiscard]] const char* typeName() const override { return "Sprite"; }

@@ -150,4 +150,11 @@ SpriteFrame* SpriteFrameCache::getSpriteFrameByName(const std::string& name) con
     return found->second.get();
 }
 
+std::string SpriteFrameCache::nameOf(const SpriteFrame* frame) const {
+    for (const auto& [name, cached] : frames_) {
+        if (cached.get() == frame) return name;
+    }
+    return {};
+}
+
 }  // namespace engine

@@ -37,6 +37,8 @@ public:
     // Null and one log line when no frame has that name.
     [[nodiscard]] SpriteFrame* getSpriteFrameByName(const std::string& name) const;
     [[nodiscard]] bool hasSpriteFrame(const std::string& name) const { return frames_.contains(name); }
+    // The name `frame` is cached under, or "" (a walk over every frame: for dumps, not for frames).
+    [[nodiscard]] std::string nameOf(const SpriteFrame* frame) const;
     void removeSpriteFrameByName(const std::string& name) { frames_.erase(name); }
     void removeSpriteFrames() { frames_.clear(); }
     [[nodiscard]] std::size_t frameCount() const { return frames_.size(); }

@@ -21,5 +21,7 @@ void Layer::onTouchesMoved(const std::vector<Touch>&) {}
 void Layer::onTouchesEnded(const std::vector<Touch>&) {}
 void Layer::onTouchesCancelled(const std::vector<Touch>&) {}
 void Layer::onBackKey() {}
+void Layer::onKey(const KeyEvent&) {}
+void Layer::onFocusLost() {}
 
 }  // namespace engine

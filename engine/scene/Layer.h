@@ -1,10 +1,12 @@
 #pragma once
-// Layers receive input. All touches of one event arrive together; the back key arrives on its own.
+// Layers receive input. All touches of one event arrive together; the back key arrives on its own, and
+// so does each key or gamepad button the menus' focus did not take (engine/scene/Keys.h).
 // A layer's position places its bottom-left corner; its content size is the visible design size and it
 // scales and rotates around its centre.
 
 #include <vector>
 
+#include "engine/scene/Keys.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Touch.h"
 
@@ -25,6 +27,11 @@ public:
     virtual void onTouchesEnded(const std::vector<Touch>& touches);
     virtual void onTouchesCancelled(const std::vector<Touch>& touches);
     virtual void onBackKey();
+    // Keypad-enabled layers hear the keys and buttons that are not the back key, in every phase.
+    virtual void onKey(const KeyEvent& key);
+    // Keypad-enabled layers hear it when the window loses focus or is minimised (on a phone, when the
+    // host pauses the game), just before the game goes to the background: the moment to pause.
+    virtual void onFocusLost();
 
     [[nodiscard]] const char* typeName() const override { return "Layer"; }
 

@@ -169,6 +169,11 @@ public:
     void onTouchesEnded(const std::vector<Touch>& touches) override { record("ended", touches); }
     void onTouchesCancelled(const std::vector<Touch>& touches) override { record("cancelled", touches); }
     void onBackKey() override { journal().push_back(name_ + " back"); }
+    void onKey(const KeyEvent& key) override {
+        static const char* const phases[] = {"down", "repeat", "up"};
+        journal().push_back(name_ + " key " + key.name + " " + phases[static_cast<int>(key.phase)]);
+    }
+    void onFocusLost() override { journal().push_back(name_ + " focus lost"); }
     void setName(std::string name) { name_ = std::move(name); }
 
     std::vector<std::vector<Touch>> received;
@@ -422,6 +427,78 @@ TEST_F(InputTest, TheBackKeyGoesToEveryKeypadLayer) {
     director().queueBackKey();
     stepFrames(1);
     EXPECT_EQ(journal(), (std::vector<std::string>{"top back", "bottom back"}));
+}
+
+TEST_F(InputTest, KeysGoToEveryKeypadLayerInEveryPhaseAndTheBackKeysPressIsTheBackKey) {
+    InputLayer* deaf = InputLayer::create("deaf");
+    deaf->setKeypadEnabled(false);
+    scene_->addChild(deaf);
+    const auto key = [](KeyDevice device, const char* name, KeyPhase phase) {
+        director().queueKey(KeyEvent{device, name, phase});
+    };
+    key(KeyDevice::Keyboard, "P", KeyPhase::Down);
+    key(KeyDevice::Keyboard, "P", KeyPhase::Repeat);
+    key(KeyDevice::Keyboard, "P", KeyPhase::Up);
+    key(KeyDevice::Keyboard, "Escape", KeyPhase::Down);
+    key(KeyDevice::Keyboard, "Escape", KeyPhase::Repeat);
+    key(KeyDevice::Keyboard, "Escape", KeyPhase::Up);
+    key(KeyDevice::Keyboard, "Backspace", KeyPhase::Down);
+    key(KeyDevice::Pad, "b", KeyPhase::Down);
+    key(KeyDevice::Pad, "b", KeyPhase::Up);
+    key(KeyDevice::Pad, "start", KeyPhase::Down);
+    stepFrames(1);
+    EXPECT_EQ(journal(),
+              (std::vector<std::string>{"top key P down", "bottom key P down", "top key P repeat",
+                                        "bottom key P repeat", "top key P up", "bottom key P up", "top back",
+                                        "bottom back", "top back", "bottom back", "top back", "bottom back",
+                                        "top key start down", "bottom key start down"}));
+}
+
+TEST_F(InputTest, KeysTouchesAndTheBackKeyKeepTheOrderTheyWereQueuedIn) {
+    director().queueTouch(TouchPhase::Began, 1, {10, 20});
+    director().queueKey(KeyEvent{KeyDevice::Keyboard, "Up", KeyPhase::Down});
+    director().queueBackKey();
+    director().queueTouch(TouchPhase::Ended, 1, {10, 20});
+    top_->setKeypadEnabled(false);
+    top_->setTouchEnabled(false);
+    stepFrames(1);
+    EXPECT_EQ(journal(), (std::vector<std::string>{"bottom began 1", "bottom key Up down", "bottom back",
+                                                   "bottom ended 1"}));
+}
+
+TEST_F(InputTest, TheInputObserverHearsWhatComesFromOutsideAStepAsItIsQueued) {
+    class EchoingLayer final : public InputLayer {
+    public:
+        static EchoingLayer* create() {
+            return createAutoreleased<EchoingLayer>([](EchoingLayer& layer) {
+                if (!layer.init()) return false;
+                layer.setKeypadEnabled(true);
+                return true;
+            });
+        }
+        // A step that makes input of its own: that input comes again whenever the step does.
+        void onBackKey() override { Director::shared().queueTouch(TouchPhase::Began, 3, {1, 2}); }
+    };
+    scene_->addChild(EchoingLayer::create(), 20);
+    std::vector<std::string> heard;
+    const std::uint64_t start = director().getFrameCount();
+    director().setInputObserver([&heard, start](const QueuedInput& input) {
+        heard.push_back(std::to_string(director().getFrameCount() - start) + " " +
+                        std::to_string(input.index()));
+    });
+    director().queueTouch(TouchPhase::Began, 1, {10, 20});
+    director().queueKey(KeyEvent{KeyDevice::Pad, "a", KeyPhase::Down});
+    stepFrames(1);
+    director().queueBackKey();
+    stepFrames(2);
+    EXPECT_EQ(heard, (std::vector<std::string>{"0 0", "0 1", "1 2"}));
+    director().setInputObserver(nullptr);
+}
+
+TEST_F(InputTest, FocusLostGoesToEveryKeypadLayerAtOnce) {
+    bottom_->setKeypadEnabled(false);
+    director().sendFocusLost();
+    EXPECT_EQ(journal(), (std::vector<std::string>{"top focus lost"}));
 }
 
 TEST_F(InputTest, MovesOfAnUnknownTouchStartWhereTheyAre) {
