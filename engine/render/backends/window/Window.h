@@ -8,16 +8,25 @@
 // only add a copy, tens of megabytes and much of the idle processor time. Waiting for events
 // (waitForEvents) sleeps until input, posted work (MainQueue wakes it) or the time given.
 //
-// Input: the left mouse button is a single touch (id 0); Escape, Backspace and the Android back key
-// are the back key; closing the window ends the run. Losing focus or being minimised makes the window
-// inactive, and getting both back active again; the activity callback hears each change once (the
-// launcher maps it to the application going to the background and coming back). A touch in progress
-// when the window becomes inactive is cancelled.
+// Sizes: the window is opened at a size in screen points; the frame the game draws is either given, or
+// the window's own size in pixels, which on a high-density display is more than its points, so the
+// game draws as sharply as the display shows. Resizing keeps the frame and letterboxes it.
+//
+// Input: the left mouse button is a single touch (id 0); every key goes to the director by SDL's name,
+// held keys repeating at the desktop's rate (the director makes Escape, Backspace and AC Back the back
+// key); gamepads come through SDL's game-controller support, plugged in before or during the run:
+// their buttons by SDL's names, the left stick as the d-pad. Unplugging one releases what it held.
+// Closing the window ends the run. Losing focus or being minimised makes the window inactive, and
+// getting both back active again; the activity callback hears each change once (the launcher maps it
+// to the application going to the background and coming back). A touch in progress when the window
+// becomes inactive is cancelled; a click on an unfocused window brings it back and is a touch too.
 
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "engine/render/FrameSurface.h"
 #include "engine/render/backends/RenderTarget.h"
@@ -31,8 +40,19 @@ class Window final : public RenderTarget {
     struct Key {};
 
 public:
-    // Opens a resizable window of `frame` pixels. Null and one log line when there is no display.
-    [[nodiscard]] static std::unique_ptr<Window> open(Size frame, const std::string& title);
+    struct Shape {
+        Size window;                // screen points
+        std::optional<Size> frame;  // pixels; nothing: the window's own size in pixels
+    };
+    // Opens a resizable window of that shape. Null and one log line when there is no display.
+    [[nodiscard]] static std::unique_ptr<Window> open(const Shape& shape, const std::string& title);
+    // A window of `frame` points showing a frame of `frame` pixels.
+    [[nodiscard]] static std::unique_ptr<Window> open(Size frame, const std::string& title) {
+        return open(Shape{frame, frame}, title);
+    }
+    // The main display's usable area in screen points (without panels and docks); nothing without a
+    // display.
+    [[nodiscard]] static std::optional<Size> usableDisplayArea();
     Window(Key, SDL_Window* window, std::unique_ptr<FrameSurface> frame);
     ~Window() override;
 
@@ -56,6 +76,13 @@ public:
     }
     [[nodiscard]] bool isActive() const { return active_; }
     void requestQuit() { quit_ = true; }
+    // While off, the window's own input (mouse, keys, gamepads) and its focus changes reach nobody: a
+    // replay feeds the game instead. Closing still ends the run.
+    void setInputEnabled(bool enabled) { inputEnabled_ = enabled; }
+    // The window's size in screen points now.
+    [[nodiscard]] Size windowSize() const;
+    // Gamepads open now.
+    [[nodiscard]] std::size_t padCount() const;
 
     // Where the frame lies in a window of `window` pixels: as large as fits, centred.
     struct Letterbox {
@@ -67,7 +94,14 @@ public:
     [[nodiscard]] std::uint32_t windowId() const;
 
 private:
+    struct Pad;
     void handle(const SDL_Event& event);
+    void handleWindowEvent(const SDL_Event& event);
+    void handleMouse(const SDL_Event& event);
+    void handleKey(const SDL_Event& event);
+    void handlePad(const SDL_Event& event);
+    void openPad(int deviceIndex);
+    void closePad(std::int32_t instance);
     void setActivity(bool focused, bool shown);
     // Window pixels to design space, through the letterbox and the director's view.
     [[nodiscard]] Vec2 toDesign(int windowX, int windowY) const;
@@ -80,6 +114,9 @@ private:
     bool shown_ = true;
     bool active_ = true;
     bool touching_ = false;
+    bool inputEnabled_ = true;
+    bool padsReady_ = false;
+    std::vector<Pad> pads_;
     Vec2 lastTouch_;
     bool repaint_ = true;
     std::uint64_t shownRender_ = 0;

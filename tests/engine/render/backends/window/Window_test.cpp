@@ -29,9 +29,15 @@ public:
     void onTouchesEnded(const std::vector<Touch>& t) override { record('E', t); }
     void onTouchesCancelled(const std::vector<Touch>& t) override { record('C', t); }
     void onBackKey() override { ++backKeys; }
+    void onKey(const KeyEvent& key) override {
+        static const char* const phaseNames[] = {"down", "repeat", "up"};
+        keys.push_back((key.device == KeyDevice::Pad ? "pad " : "") + key.name + " " +
+                       phaseNames[static_cast<int>(key.phase)]);
+    }
 
     std::string phases;
     std::vector<Vec2> locations;
+    std::vector<std::string> keys;
     int backKeys = 0;
 
 private:
@@ -81,11 +87,12 @@ protected:
         e.window.event = what;
         push(e);
     }
-    void key(SDL_Keycode code) {
+    void key(SDL_Keycode code, Uint32 type = SDL_KEYDOWN, Uint8 repeat = 0) {
         SDL_Event e{};
-        e.type = SDL_KEYDOWN;
+        e.type = type;
         e.key.windowID = window->windowId();
         e.key.keysym.sym = code;
+        e.key.repeat = repeat;
         push(e);
     }
     // Takes the events in and runs one frame, which delivers the queued input.
@@ -119,6 +126,139 @@ TEST_F(WindowTest, EscapeAndBackspaceAreTheBackKey) {
     key(SDLK_a);
     EXPECT_TRUE(pollAndStep());
     EXPECT_EQ(input->backKeys, 2);
+}
+
+TEST_F(WindowTest, EveryOtherKeyGoesToTheGameByNameWithItsRepeatsAndRelease) {
+    key(SDLK_UP);
+    key(SDLK_UP, SDL_KEYDOWN, 1);
+    key(SDLK_UP, SDL_KEYUP);
+    key(SDLK_RETURN);
+    key(SDLK_w);
+    key(SDLK_ESCAPE, SDL_KEYUP);
+    EXPECT_TRUE(pollAndStep());
+    EXPECT_EQ(input->keys,
+              (std::vector<std::string>{"Up down", "Up repeat", "Up up", "Return down", "W down"}));
+    EXPECT_EQ(input->backKeys, 0) << "releasing Escape is not the back key";
+}
+
+TEST_F(WindowTest, AClickOnTheUnfocusedWindowBringsItBackAndIsATouch) {
+    std::vector<bool> reports;
+    window->setActivityCallback([&reports](bool active) { reports.push_back(active); });
+    windowEvent(SDL_WINDOWEVENT_FOCUS_LOST);
+    EXPECT_TRUE(pollAndStep());
+    mouse(SDL_MOUSEBUTTONDOWN, 100, 860);
+    windowEvent(SDL_WINDOWEVENT_FOCUS_GAINED);
+    mouse(SDL_MOUSEBUTTONUP, 100, 860);
+    EXPECT_TRUE(pollAndStep());
+    EXPECT_EQ(reports, (std::vector<bool>{false, true}));
+    EXPECT_EQ(input->phases, "BE");
+}
+
+TEST_F(WindowTest, WithInputOffNeitherInputNorFocusReachesTheGame) {
+    int reports = 0;
+    window->setActivityCallback([&reports](bool) { ++reports; });
+    window->setInputEnabled(false);
+    mouse(SDL_MOUSEBUTTONDOWN, 100, 860);
+    key(SDLK_ESCAPE);
+    windowEvent(SDL_WINDOWEVENT_FOCUS_LOST);
+    EXPECT_TRUE(pollAndStep());
+    EXPECT_EQ(input->phases, "");
+    EXPECT_EQ(input->backKeys, 0);
+    EXPECT_EQ(reports, 0);
+    windowEvent(SDL_WINDOWEVENT_CLOSE);
+    EXPECT_FALSE(window->pollEvents()) << "closing still ends the run";
+}
+
+// A gamepad that SDL makes up: plugged in, pressed and unplugged while the window runs.
+class VirtualPad final {
+public:
+    VirtualPad() {
+        SDL_VirtualJoystickDesc desc;
+        SDL_zero(desc);
+        desc.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
+        desc.type = SDL_JOYSTICK_TYPE_GAMECONTROLLER;
+        desc.naxes = SDL_CONTROLLER_AXIS_MAX;
+        desc.nbuttons = SDL_CONTROLLER_BUTTON_MAX;
+        desc.button_mask = (1u << SDL_CONTROLLER_BUTTON_MAX) - 1;
+        desc.axis_mask = (1u << SDL_CONTROLLER_AXIS_MAX) - 1;
+        index_ = SDL_JoystickAttachVirtualEx(&desc);
+    }
+    ~VirtualPad() { unplug(); }
+    VirtualPad(const VirtualPad&) = delete;
+    VirtualPad& operator=(const VirtualPad&) = delete;
+
+    [[nodiscard]] bool attached() const { return index_ >= 0; }
+    void button(SDL_GameControllerButton which, bool down) const {
+        SDL_JoystickSetVirtualButton(joystick(), which, down ? 1 : 0);
+    }
+    void axis(SDL_GameControllerAxis which, Sint16 value) const {
+        SDL_JoystickSetVirtualAxis(joystick(), which, value);
+    }
+    void unplug() {
+        if (index_ >= 0) SDL_JoystickDetachVirtual(index_);
+        index_ = -1;
+    }
+
+private:
+    [[nodiscard]] SDL_Joystick* joystick() const {
+        return SDL_JoystickFromInstanceID(SDL_JoystickGetDeviceInstanceID(index_));
+    }
+    int index_ = -1;
+};
+
+TEST_F(WindowTest, AGamepadPluggedInMidRunPlaysItsStickIsTheDpadAndUnpluggingIsHarmless) {
+    // The dummy video driver never gives the window the keyboard's focus, which SDL wants for pads.
+    SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
+    VirtualPad pad;
+    if (!pad.attached()) GTEST_SKIP() << "no virtual joysticks: " << SDL_GetError();
+    EXPECT_TRUE(pollAndStep());
+    ASSERT_EQ(window->padCount(), 1u);
+
+    pad.button(SDL_CONTROLLER_BUTTON_A, true);
+    EXPECT_TRUE(pollAndStep());
+    pad.button(SDL_CONTROLLER_BUTTON_A, false);
+    EXPECT_TRUE(pollAndStep());
+    pad.axis(SDL_CONTROLLER_AXIS_LEFTY, -30000);
+    EXPECT_TRUE(pollAndStep());
+    pad.axis(SDL_CONTROLLER_AXIS_LEFTY, -12000);  // between the marks: still held
+    EXPECT_TRUE(pollAndStep());
+    pad.axis(SDL_CONTROLLER_AXIS_LEFTY, 0);
+    EXPECT_TRUE(pollAndStep());
+    pad.axis(SDL_CONTROLLER_AXIS_LEFTX, 30000);
+    EXPECT_TRUE(pollAndStep());
+    pad.button(SDL_CONTROLLER_BUTTON_B, true);
+    EXPECT_TRUE(pollAndStep());
+    EXPECT_EQ(input->backKeys, 1) << "B is the back key";
+
+    pad.unplug();
+    EXPECT_TRUE(pollAndStep());
+    EXPECT_EQ(window->padCount(), 0u);
+    EXPECT_EQ(input->keys, (std::vector<std::string>{"pad a down", "pad a up", "pad dpup down", "pad dpup up",
+                                                     "pad dpright down", "pad dpright up"}))
+        << "the stick let go as the pad went";
+    EXPECT_TRUE(pollAndStep());
+    SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, nullptr);
+}
+
+TEST(WindowShape, WithoutAFrameTheFrameIsTheWindowsOwnPixels) {
+    Director::shared().reset();
+    std::unique_ptr<Window> window = Window::open(Window::Shape{Size(400, 600), std::nullopt}, "shape");
+    if (!window) GTEST_SKIP() << "no video driver";
+    EXPECT_EQ(window->getFrameSize(), Size(400, 600));
+    EXPECT_EQ(window->windowSize(), Size(400, 600));
+    window.reset();
+    window = Window::open(Window::Shape{Size(300, 450), Size(640, 960)}, "shape");
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(window->getFrameSize(), Size(640, 960));
+    EXPECT_EQ(window->windowSize(), Size(300, 450));
+}
+
+TEST(WindowShape, TheUsableDisplayAreaIsWhatSdlReports) {
+    SDL_SetHint(SDL_HINT_DISPLAY_USABLE_BOUNDS, "0,0,1200,900");
+    const std::optional<Size> area = Window::usableDisplayArea();
+    SDL_SetHint(SDL_HINT_DISPLAY_USABLE_BOUNDS, nullptr);
+    if (!area) GTEST_SKIP() << "no video driver";
+    EXPECT_EQ(*area, Size(1200, 900));
 }
 
 TEST_F(WindowTest, ClosingTheWindowEndsTheRun) {
