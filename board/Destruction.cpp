@@ -15,6 +15,7 @@
 #include "app/Globals.h"
 #include "board/GameScene.h"
 #include "engine/actions/Actions.h"
+#include "engine/actions/ReducedFlashing.h"
 #include "engine/render/Animation.h"
 #include "engine/render/LabelBMFont.h"
 #include "engine/render/Sprite.h"
@@ -130,6 +131,8 @@ void GameScene::runEffect(const char* firstFrame, engine::Vec2 position, float r
     if (effect == nullptr) return;
     effect->setPosition(position);
     effect->setRotation(rotation);
+    // Beams, blasts and sparkles flash: dimmed for players who asked for less of it.
+    if (engine::isReducedFlashing()) effect->setOpacity(engine::kDimmedOpacity);
     boardLayer->addChild(effect, zEffect);
     effect->runAction(
         engine::Sequence::create({engine::Animate::create(engine::Animation::createWithFrameNames(

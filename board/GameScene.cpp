@@ -132,7 +132,10 @@ void GameScene::update(float dt) { session_.onFrame(dt); }
 
 void GameScene::onBackKey() { session_.onBackKey(); }
 
-void GameScene::onPauseSelected() { session_.onPauseSelected(); }
+void GameScene::onPauseSelected() {
+    ++pauseRequests;
+    session_.onPauseSelected();
+}
 
 void GameScene::onInterstitialAdDisplayed(bool displayed) { session_.onInterstitialAdDisplayed(displayed); }
 

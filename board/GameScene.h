@@ -10,6 +10,8 @@
 //   board/GameSceneUI.cpp      setupGameUI
 //   board/BoardSetup.cpp       initJewels, isValidJewelType, onInitJewelsActionCompleted, Arcade cells
 //   board/TouchInput.cpp       touches, selection and swapping
+//   board/KeyInput.cpp         keys and gamepads: the board's cursor, through the touches' paths; pause
+//                              on P, the pad's Start and the window's focus lost
 //   board/MatchDetection.cpp   lines through a jewel, special pairs (questions only)
 //   board/MatchResolution.cpp  processingForNormalMatched: lines into points and special jewels
 //   board/CombinedEffects.cpp  processingForSpecialMatched: the combined effects of special pairs
@@ -27,6 +29,7 @@
 
 #include "app/Globals.h"
 #include "app/ScriptableScene.h"
+#include "board/BoardCursor.h"
 #include "board/Jewel.h"
 #include "board/SwapInfo.h"
 #include "board/model/BoardConstants.h"
@@ -68,6 +71,10 @@ public:
     void onTouchesBegan(const std::vector<engine::Touch>& touches) override;
     void onTouchesMoved(const std::vector<engine::Touch>& touches) override;
     void onTouchesEnded(const std::vector<engine::Touch>& touches) override;
+    // A touch that began at `touch`, as the first touch of an event: the session's turn, then the board's.
+    void beginTouch(const engine::Touch& touch);
+    // A tap at the centre of `cell` (which must be on the board), as a finger's would begin.
+    void tapCell(Cell cell);
     [[nodiscard]] bool isNeighbour(const Jewel* a, const Jewel* b) const;
     void showSelectedSquare(engine::Vec2 point);
     void swapJewels(Jewel* a, Jewel* b, float duration);
@@ -125,7 +132,12 @@ public:
     // --- the calls the engine makes for the rules of play, handed to the session (board/GameScene.cpp) ---
     void update(float dt) override;
     void onBackKey() override;
+    // The pause button, P, the pad's Start and the window's focus lost all come here; the session
+    // decides whether play pauses.
     void onPauseSelected();
+    // --- keys and gamepads (board/KeyInput.cpp) ---
+    void onKey(const engine::KeyEvent& key) override;
+    void onFocusLost() override;
     void onInterstitialAdDisplayed(bool displayed) override;
     void onInterstitialAdClicked() override;
     void onInterstitialAdClosed() override;
@@ -177,6 +189,10 @@ public:
     int moveScore = 0;
     engine::RefPtr<engine::RefArray> hints;
     bool shuffling = false;  // from shuffleJewelsBoard until onShuffleBoardCompleted
+    BoardCursor cursor;
+    // Every call of onPauseSelected: the pause popup is the session's, and until it is built this is
+    // where tests see that the pause was asked for.
+    int pauseRequests = 0;
 
     GameScene() = default;
 
@@ -232,6 +248,12 @@ private:
 
     // The settle's judgement of the move: the combo achievements and the praise picture.
     void judgeMove();
+
+    // The keys' steps (board/KeyInput.cpp).
+    void moveWithKey(const engine::KeyEvent& key, Direction direction);
+    void selectWithKey();
+    // The key whose press swapped, while it is held: its repeats never swap again.
+    std::optional<engine::KeyEvent> swappingKey_;
 
     // The board as the board model sees it, and the jewel in a cell (null for an empty one).
     [[nodiscard]] BoardCells boardCells() const;

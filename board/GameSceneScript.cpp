@@ -52,6 +52,9 @@ void GameScene::addToStateDump(nlohmann::json& dump) const {
         {"selected", selectedJewel != nullptr
                          ? nlohmann::json::array({selectedJewel->row, selectedJewel->col})
                          : nlohmann::json(nullptr)},
+        {"cursor", cursor.shownCell()
+                       ? nlohmann::json::array({cursor.shownCell()->row, cursor.shownCell()->col})
+                       : nlohmann::json(nullptr)},
         {"hints", hintPictures(hints.get())},
         {"possibleMoves", findPossibleMatches()->size()},
         {"shuffling", shuffling},

@@ -59,10 +59,13 @@ void GameScene::addPauseButton() {
     pauseButton->setScale(0.8f);
     engine::Menu* menu = engine::Menu::create({pauseButton});
     menu->setPosition(0, 0);
+    // P and the pad's Start press it; the arrows belong to the board's cursor.
+    menu->setKeyFocusable(false);
     boardLayer->addChild(menu, zInterface);
 }
 
 void GameScene::addSelectionFrame() {
     selectedSquare = addFrame(boardLayer, "jewel_selected.png", {0, 0}, zEffect);
     if (selectedSquare != nullptr) selectedSquare->setVisible(false);
+    cursor.attach(*boardLayer, zEffect);
 }

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/actions/Actions.h"
+#include "engine/actions/ReducedFlashing.h"
 #include "engine/base/Log.h"
 #include "engine/render/Animation.h"
 
@@ -53,6 +54,8 @@ void addOverlay(Jewel& jewel, const std::string& base) {
     if (overlay == nullptr) return;
     const engine::Size size = jewel.getContentSize();
     overlay->setPosition(size.width / 2, size.height / 2);
+    // The overlay flashes every 1.35 s for as long as the jewel stays.
+    if (engine::isReducedFlashing()) overlay->setOpacity(engine::kDimmedOpacity);
     jewel.addChild(overlay);
     overlay->runAction(loopForever(overlayFrames(base), kOverlayFrameTime));
 }

@@ -16,8 +16,18 @@ constexpr float kDragDistance = 50;
 
 void GameScene::onTouchesBegan(const std::vector<engine::Touch>& touches) {
     if (touches.empty()) return;
-    const engine::Touch& touch = touches.front();
+    // A finger (or the mouse) is back: the keyboard's cursor goes until the next key.
+    cursor.hide();
+    beginTouch(touches.front());
+}
 
+void GameScene::tapCell(Cell cell) {
+    const engine::Vec2 centre =
+        boardLayer->convertToWorldSpace(engine::Vec2(cellX(cell.col), cellY(cell.row)));
+    beginTouch(engine::Touch{0, centre, centre, centre});
+}
+
+void GameScene::beginTouch(const engine::Touch& touch) {
     // Outside play the session takes the touch (after a completed level, the tap to continue).
     if (!session_.onTouchBegan() || isBusy) return;
 
