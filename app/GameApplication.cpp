@@ -3,6 +3,7 @@
 #include "app/Globals.h"
 #include "app/Scenes.h"
 #include "app/SettingsKeys.h"
+#include "engine/actions/ReducedFlashing.h"
 #include "engine/base/Log.h"
 #include "engine/core/Director.h"
 #include "engine/services/Analytics.h"
@@ -37,6 +38,9 @@ bool GameApplication::applicationDidFinishLaunching() {
     director.setContentScaleFactor(1);
     extraSize = engine::Size(0, extraDesignHeight(frame));
     director.setAnimationInterval(1.0 / 60);
+    // Turned on by the player's setting, or already by the platform (the launcher's --reduced-flash).
+    if (engine::SettingsStore::shared().getBool(REDUCED_FLASH_SETTING.key, REDUCED_FLASH_SETTING.defaultValue))
+        engine::setReducedFlashing(true);
 
     director.runWithScene(createSplashScene());
     return true;

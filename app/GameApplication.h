@@ -1,6 +1,7 @@
 #pragma once
-// The game's application object: classifies the screen, fixes the design resolution and starts the
-// splash scene; pauses and resumes the engine and the music around the background.
+// The game's application object: classifies the screen, fixes the design resolution, turns reduced
+// flashing on when the player's setting asks for it, and starts the splash scene; pauses and resumes
+// the engine and the music around the background.
 
 #include "engine/base/Geometry.h"
 #include "engine/core/Application.h"

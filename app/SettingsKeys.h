@@ -23,6 +23,11 @@ inline constexpr BoolSetting MUSIC_SETTING{"GLINTMERE_MUSIC_SETTING_KEY", true};
 inline constexpr IntSetting RATE_SETTING{"GLINTMERE_RATE_SETTING_KEY", 0};
 // Back presses before the rate request; -1 once the player has agreed to rate.
 inline constexpr IntSetting RATE_PERIOD_SETTING{"GLINTMERE_RATE_PERIOD_SETTING_KEY", 3};
+// Blinks held at a steady half opacity, flashes and beams dimmed (engine/actions/ReducedFlashing.h).
+inline constexpr BoolSetting REDUCED_FLASH_SETTING{"GLINTMERE_REDUCED_FLASH_SETTING_KEY", false};
+// The desktop's window, in screen points, as the player last left it; 0 before the first window.
+inline constexpr IntSetting WINDOW_WIDTH_SETTING{"GLINTMERE_WINDOW_WIDTH_SETTING_KEY", 0};
+inline constexpr IntSetting WINDOW_HEIGHT_SETTING{"GLINTMERE_WINDOW_HEIGHT_SETTING_KEY", 0};
 
 // Which storage rule of app/SavedGame.h a mode's game follows.
 enum class SavedGameRule {

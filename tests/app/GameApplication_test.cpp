@@ -10,6 +10,7 @@
 
 #include "app/Globals.h"
 #include "app/SplashScene.h"
+#include "engine/actions/ReducedFlashing.h"
 #include "engine/core/Director.h"
 #include "engine/scene/Scene.h"
 #include "engine/services/Analytics.h"
@@ -88,6 +89,16 @@ TEST_F(GameApplicationTest, LaunchOnATabletSetsTheFlag) {
     ASSERT_TRUE(application.run());
     EXPECT_TRUE(isIpad);
     EXPECT_NEAR(extraSize.height, -106.67f, 0.005f);
+}
+
+TEST_F(GameApplicationTest, TheStoredSettingTurnsReducedFlashingOn) {
+    engine::setReducedFlashing(false);
+    ASSERT_TRUE(application.run());
+    EXPECT_FALSE(engine::isReducedFlashing()) << "off by default";
+    store().setBool("GLINTMERE_REDUCED_FLASH_SETTING_KEY", true);
+    ASSERT_TRUE(application.run());
+    EXPECT_TRUE(engine::isReducedFlashing());
+    engine::setReducedFlashing(false);
 }
 
 TEST_F(GameApplicationTest, TheBackgroundStopsTheLoopAndPausesTheMusic) {
