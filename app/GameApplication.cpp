@@ -39,7 +39,8 @@ bool GameApplication::applicationDidFinishLaunching() {
     extraSize = engine::Size(0, extraDesignHeight(frame));
     director.setAnimationInterval(1.0 / 60);
     // Turned on by the player's setting, or already by the platform (the launcher's --reduced-flash).
-    if (engine::SettingsStore::shared().getBool(REDUCED_FLASH_SETTING.key, REDUCED_FLASH_SETTING.defaultValue))
+    if (engine::SettingsStore::shared().getBool(REDUCED_FLASH_SETTING.key,
+                                                REDUCED_FLASH_SETTING.defaultValue))
         engine::setReducedFlashing(true);
 
     director.runWithScene(createSplashScene());
