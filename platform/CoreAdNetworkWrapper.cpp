@@ -9,6 +9,7 @@ void CoreAdNetworkWrapper::initAd(const char* bannerAdUnitId, const char* inters
                                   EventHandler closed) {
     // The network key belongs to the ad account: state dumps leave it out.
     HostBridge::redactInJournal(kAdNetworkClass, "initAd", 2);
+    HostBridge::markHandlersInJournal(kAdNetworkClass, "initAd", 3, 3);
     HostBridge::jniCommonVoidCall("initAd", kAdNetworkClass, bannerAdUnitId, interstitialAdUnitId, networkKey,
                                   handlerAddress(displayed), handlerAddress(clicked), handlerAddress(closed));
 }

@@ -5,6 +5,7 @@
 #include "platform/HostBridge.h"
 
 void CoreMultiplayerWrapper::setupCallbackHandlers(const CoreMultiplayerHandlerSet& h) {
+    HostBridge::markHandlersInJournal(kMultiplayerClass, "registerCallbacks", 0, 13);
     HostBridge::jniCommonVoidCall(
         "registerCallbacks", kMultiplayerClass, handlerAddress(h.onSignInSuccessed),
         handlerAddress(h.onSignInFailed), handlerAddress(h.onConnectedToMatch), handlerAddress(h.onLeftMatch),

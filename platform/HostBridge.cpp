@@ -15,6 +15,7 @@ struct BridgeState {
     std::shared_ptr<HostBackend> backend;
     engine::BoundedRecord<HostCall> journal;
     std::set<std::tuple<std::string, std::string, std::size_t>> redacted;
+    std::set<std::tuple<std::string, std::string, std::size_t>> handlers;
 };
 
 BridgeState& state() {
@@ -187,11 +188,13 @@ std::map<std::string, std::uint64_t> HostBridge::journalCounts() {
 nlohmann::json HostBridge::journalJson() {
     std::vector<HostCall> calls;
     std::set<std::tuple<std::string, std::string, std::size_t>> redacted;
+    std::set<std::tuple<std::string, std::string, std::size_t>> handlers;
     {
         BridgeState& s = state();
         std::lock_guard lock(s.mutex);
         calls = s.journal.entries();
         redacted = s.redacted;
+        handlers = s.handlers;
     }
     nlohmann::json out = nlohmann::json::array();
     for (HostCall& call : calls) {
@@ -200,6 +203,8 @@ nlohmann::json HostBridge::journalJson() {
                 std::holds_alternative<std::optional<std::string>>(call.args[i])) {
                 call.args[i] = std::optional<std::string>("<redacted>");
             }
+            if (handlers.count({call.className, call.method, i}) != 0)
+                call.args[i] = std::optional<std::string>("<handler>");
         }
         out.push_back(call.toJson());
     }
@@ -210,6 +215,13 @@ void HostBridge::redactInJournal(const char* classPath, const char* method, std:
     BridgeState& s = state();
     std::lock_guard lock(s.mutex);
     s.redacted.insert({classPath, method, argIndex});
+}
+
+void HostBridge::markHandlersInJournal(const char* classPath, const char* method, std::size_t firstArg,
+                                       std::size_t count) {
+    BridgeState& s = state();
+    std::lock_guard lock(s.mutex);
+    for (std::size_t i = firstArg; i < firstArg + count; ++i) s.handlers.insert({classPath, method, i});
 }
 
 void HostBridge::clearJournal() {

@@ -72,5 +72,10 @@ public:
     [[nodiscard]] static nlohmann::json journalJson();
     // Marks argument `argIndex` of every call of this method as account data the dump must not show.
     static void redactInJournal(const char* classPath, const char* method, std::size_t argIndex);
+    // Marks `count` arguments from `firstArg` on as native handlers' addresses, which the dump shows as
+    // "<handler>": they differ from process to process while the game's state does not, and two runs
+    // of the same input (a replay and its recording) dump the same.
+    static void markHandlersInJournal(const char* classPath, const char* method, std::size_t firstArg,
+                                      std::size_t count);
     static void clearJournal();
 };

@@ -56,6 +56,8 @@ TEST_F(CoreAdNetworkTest, TheStateDumpShowsTheUnitIdentifiersButNotTheNetworkKey
     EXPECT_EQ(args[1], "ca-app-pub-1/3");
     EXPECT_EQ(args[2], "<redacted>");
     EXPECT_EQ(HostBridge::journalJson().dump().find("SECRETKEY"), std::string::npos);
+    // The handlers' addresses change from process to process; the dump is the same in each.
+    for (std::size_t i = 3; i < 6; ++i) EXPECT_EQ(args[i], "<handler>") << i;
     // The host itself gets the key.
     EXPECT_EQ(host->calls().back().args[2], text("SECRETKEY"));
 }

@@ -14,6 +14,7 @@
 
 #include "platform/CoreMultiplayerWrapper.h"
 #include "platform/HandlerAddress.h"
+#include "platform/HostBridge.h"
 #include "tests/platform/HostCallArgs.h"
 #include "tests/support/RecordingHost.h"
 
@@ -109,6 +110,10 @@ TEST(CoreMultiplayerTest, RegistrationHandsTheHostThe13HandlersInOrder) {
     const HostCall expected{kServices, "registerCallbacks", "(JJJJJJJJJJJJJ)V", handlers};
     ASSERT_EQ(host->calls().size(), 1u);
     EXPECT_EQ(host->calls()[0], expected);
+    // The dump shows where they are as nothing in particular: it differs from process to process.
+    const nlohmann::json args = HostBridge::journalJson().back()["args"];
+    ASSERT_EQ(args.size(), 13u);
+    for (const nlohmann::json& arg : args) EXPECT_EQ(arg, "<handler>");
 }
 
 TEST(CoreMultiplayerTest, IncreaseAchievementPassesWholeStepsTruncated) {
