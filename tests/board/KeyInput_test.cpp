@@ -251,6 +251,34 @@ TEST_F(KeyInputTest, PTheStartButtonAndTheWindowLosingFocusAskForThePause) {
     EXPECT_EQ(game()->pauseRequests, 3);
 }
 
+// The pause is the session's to give: the board asks at once and its chain waits in the background,
+// then goes on where it was.
+TEST_F(KeyInputTest, FocusLostDuringACascadeAsksForThePauseAndTheChainGoesOnAfterwards) {
+    BoardLayout layout;
+    layout.row(3, 0, "R R G R").withSpareMove();
+    ASSERT_NE(startOn(layout), nullptr);
+    srand48(11);
+    const int scoreBefore = game()->session().score;
+    tapCell(3, 3);
+    tapCell(3, 2);
+    step(kFramesToResolution + 2);
+    ASSERT_TRUE(game()->isBusy);
+    class Background final : public engine::Application {
+    public:
+        bool applicationDidFinishLaunching() override { return true; }
+        void applicationDidEnterBackground() override { engine::Director::shared().stopAnimation(); }
+        void applicationWillEnterForeground() override { engine::Director::shared().startAnimation(); }
+    } application;
+    application.enterBackground();
+    EXPECT_EQ(game()->pauseRequests, 1);
+    const std::vector<std::string> during = boardRows();
+    step(120);
+    EXPECT_EQ(boardRows(), during) << "nothing moves in the background";
+    application.enterForeground();
+    stepUntilIdle();
+    EXPECT_GT(game()->session().score, scoreBefore);
+}
+
 TEST_F(KeyInputTest, ReducedFlashingDimsTheBeamsBlastsAndTheOverlaysFlash) {
     engine::setReducedFlashing(true);
     BoardLayout layout;
