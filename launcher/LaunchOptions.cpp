@@ -23,6 +23,7 @@ bool parseSize(const std::string& text, LaunchOptions& options) {
     }
     options.frameWidth = static_cast<int>(*width);
     options.frameHeight = static_cast<int>(*height);
+    options.sizeGiven = true;
     return true;
 }
 
@@ -45,6 +46,18 @@ const std::map<std::string, ValueHandler>& valueOptions() {
          [](Parser& p, const std::string& v) -> std::optional<std::string> {
              if (v.empty()) return std::string("expected a file name or '-'");
              p.options.scriptPath = v;
+             return std::nullopt;
+         }},
+        {"--record",
+         [](Parser& p, const std::string& v) -> std::optional<std::string> {
+             if (v.empty()) return std::string("expected a file name");
+             p.options.recordPath = v;
+             return std::nullopt;
+         }},
+        {"--replay",
+         [](Parser& p, const std::string& v) -> std::optional<std::string> {
+             if (v.empty()) return std::string("expected a file name");
+             p.options.replayPath = v;
              return std::nullopt;
          }},
         {"--data-dir",
@@ -110,11 +123,13 @@ std::variant<LaunchOptions, OptionError> parseLaunchOptions(const std::vector<st
             inlineValue = name.substr(eq + 1);
             name.resize(eq);
         }
-        if (name == "--headless" || name == "--window" || name == "--draw-every-frame" || name == "--help") {
+        if (name == "--headless" || name == "--window" || name == "--draw-every-frame" ||
+            name == "--reduced-flash" || name == "--help") {
             if (inlineValue) return OptionError{name + ": takes no value"};
             if (name == "--headless") parser.headlessAsked = true;
             if (name == "--window") parser.windowAsked = true;
             if (name == "--draw-every-frame") parser.options.drawEveryFrame = true;
+            if (name == "--reduced-flash") parser.options.reducedFlash = true;
             if (name == "--help") parser.options.help = true;
             continue;
         }
@@ -134,20 +149,28 @@ std::variant<LaunchOptions, OptionError> parseLaunchOptions(const std::vector<st
     if (parser.headlessAsked && parser.windowAsked) {
         return OptionError{"--window: cannot be combined with --headless"};
     }
-    parser.options.headless = parser.headlessAsked || (parser.options.scriptPath && !parser.windowAsked);
+    const bool driven = parser.options.scriptPath || parser.options.replayPath;
+    parser.options.headless = parser.headlessAsked || (driven && !parser.windowAsked);
     return parser.options;
 }
 
 std::string usageText() {
     return "usage: glintmere [options]\n"
-           "  --size WxH          frame size in pixels (default 640x960)\n"
+           "  --size WxH          frame size in pixels (default 640x960; a window without a script:\n"
+           "                      the window's own pixels, the remembered size or the largest 2:3\n"
+           "                      window that fits the display)\n"
            "  --headless          no window: render offscreen, sound to a null device\n"
            "  --script FILE       run the commands of FILE ('-' for standard input), then exit;\n"
            "                      implies --headless unless --window is given\n"
-           "  --window            open a window even with --script\n"
-           "  --data-dir DIR      writable directory (default $XDG_DATA_HOME/glintmere)\n"
+           "  --window            open a window even with --script or --replay\n"
+           "  --record FILE       write the seed, the frame size and every input to FILE\n"
+           "  --replay FILE       play a recording back (implies --headless unless --window)\n"
+           "  --reduced-flash     blinks held steady at half opacity, flashes and beams dimmed\n"
+           "  --data-dir DIR      writable directory (default $XDG_DATA_HOME/glintmere; a replay:\n"
+           "                      a fresh temporary one)\n"
            "  --assets DIR        generated assets (default: 'assets' next to the executable)\n"
-           "  --seed N            seed the random generator with N (default: not seeded)\n"
+           "  --seed N            seed the random generator with N (default: from the clock,\n"
+           "                      except under a script, which runs unseeded)\n"
            "  --host jvm|none     the Java host over JNI, or none (default jvm)\n"
            "  --ads none|simulate desktop ad network behaviour (default none)\n"
            "  --config FILE       configuration file (default: glintmere.json next to the executable)\n"

@@ -14,9 +14,14 @@ enum class AdsMode { None, Simulate };
 struct LaunchOptions {
     int frameWidth = 640;
     int frameHeight = 960;
-    // Resolved: true when no window opens (--headless, or --script without --window).
+    // --size was given (a window then shows that frame rather than one of its own size).
+    bool sizeGiven = false;
+    // Resolved: true when no window opens (--headless, or --script or --replay without --window).
     bool headless = false;
     std::optional<std::string> scriptPath;  // "-" is standard input
+    std::optional<std::string> recordPath;
+    std::optional<std::string> replayPath;
+    bool reducedFlash = false;
     std::optional<std::string> dataDir;
     std::optional<std::string> assetsDir;
     std::optional<long> seed;

@@ -15,6 +15,8 @@
 #include <thread>
 
 #include "app/GameApplication.h"
+#include "app/SettingsKeys.h"
+#include "engine/actions/ReducedFlashing.h"
 #include "engine/base/AutoreleasePool.h"
 #include "engine/base/Log.h"
 #include "engine/base/MainQueue.h"
@@ -28,9 +30,14 @@
 #include "engine/services/HttpClient.h"
 #include "engine/services/SettingsStore.h"
 #include "engine/services/SoundEngine.h"
+#include "launcher/GameCommands.h"
 #include "launcher/LaunchOptions.h"
+#include "launcher/Recorder.h"
+#include "launcher/Replay.h"
+#include "launcher/ReplayPlayer.h"
 #include "launcher/Script.h"
 #include "launcher/ScriptRunner.h"
+#include "launcher/WindowFit.h"
 #include "platform/AccountConfig.h"
 #include "platform/HostBridge.h"
 #include "platform/JvmHost.h"
@@ -44,6 +51,8 @@ constexpr double kFrameSeconds = 1.0 / 60;
 constexpr const char* kWindowTitle = "Glintmere";
 // Far beyond any script a person or a tool writes; /dev/zero or an endless pipe stops here.
 constexpr std::size_t kMaxScriptBytes = std::size_t{16} << 20;
+// An hour of busy play records a few megabytes.
+constexpr std::size_t kMaxReplayBytes = std::size_t{64} << 20;
 // Long enough for any server that answers at all; one that never answers delays a script once.
 constexpr std::chrono::milliseconds kScriptedNetworkPatience{3000};
 
@@ -79,31 +88,78 @@ struct Plan {
     LaunchOptions options;
     std::string scriptName;
     std::vector<ScriptLine> script;
+    std::optional<Replay> replay;
+    std::unique_ptr<Recorder> recorder;
     fs::path assets;
     fs::path config;
     fs::path hostJar;
 };
 
+std::optional<StartupError> readScript(Plan& plan) {
+    const std::string& path = *plan.options.scriptPath;
+    auto text = readScriptText(path);
+    if (!text) return StartupError{2, "--script: cannot read '" + path + "'"};
+    plan.scriptName = path == "-" ? "standard input" : path;
+    const auto failed = [&](long long line, const std::string& message) {
+        return StartupError{2,
+                            "script " + plan.scriptName + " line " + std::to_string(line) + ": " + message};
+    };
+    if (text->tooLarge)
+        return failed(std::count(text->text.begin(), text->text.end(), '\n') + 1,
+                      "the script is larger than 16 MiB");
+    auto parsed = parseScript(text->text);
+    if (auto* failure = std::get_if<ScriptError>(&parsed)) return failed(failure->line, failure->message);
+    plan.script = std::get<std::vector<ScriptLine>>(std::move(parsed));
+    if (!plan.options.replayPath) return std::nullopt;
+    // Beside a replay a script watches: input of its own would make the run another one.
+    for (const ScriptLine& step : plan.script) {
+        if (!onlyWatches(step.command))
+            return failed(step.line, "only wait, frames, screenshot, dump and quit may run beside --replay");
+    }
+    return std::nullopt;
+}
+
+std::optional<StartupError> readReplay(Plan& plan) {
+    const std::string& path = *plan.options.replayPath;
+    const engine::BoundedRead read = engine::readAtMost(path, kMaxReplayBytes);
+    if (read.status == engine::BoundedRead::Status::CannotRead)
+        return StartupError{2, "--replay: cannot read '" + path + "'"};
+    const std::string text(read.bytes.begin(), read.bytes.end());
+    const auto failed = [&](long long line, const std::string& message) {
+        return StartupError{2, "replay " + path + " line " + std::to_string(line) + ": " + message};
+    };
+    if (read.status == engine::BoundedRead::Status::TooLarge)
+        return failed(std::count(text.begin(), text.end(), '\n') + 1, "the recording is larger than 64 MiB");
+    auto parsed = parseReplay(text);
+    if (auto* failure = std::get_if<ScriptError>(&parsed)) return failed(failure->line, failure->message);
+    plan.replay = std::get<Replay>(std::move(parsed));
+    const ReplayHeader& header = plan.replay->header;
+    const LaunchOptions& options = plan.options;
+    if (options.sizeGiven &&
+        (options.frameWidth != header.frameWidth || options.frameHeight != header.frameHeight)) {
+        return failed(header.sizeLine, "recorded at " + std::to_string(header.frameWidth) + "x" +
+                                           std::to_string(header.frameHeight) + ", but --size asks for " +
+                                           std::to_string(options.frameWidth) + "x" +
+                                           std::to_string(options.frameHeight));
+    }
+    if (options.seed && options.seed != header.seed)
+        return failed(header.seedLine,
+                      "recorded with another seed than --seed " + std::to_string(*options.seed));
+    plan.options.frameWidth = header.frameWidth;
+    plan.options.frameHeight = header.frameHeight;
+    return std::nullopt;
+}
+
 std::variant<Plan, StartupError> makePlan(const LaunchOptions& options) {
-    Plan plan{options, {}, {}, {}, {}, {}};
+    Plan plan{options, {}, {}, {}, {}, {}, {}, {}};
     const fs::path here = executableDirectory();
     std::error_code error;
 
     if (options.scriptPath) {
-        auto text = readScriptText(*options.scriptPath);
-        if (!text) return StartupError{2, "--script: cannot read '" + *options.scriptPath + "'"};
-        plan.scriptName = *options.scriptPath == "-" ? "standard input" : *options.scriptPath;
-        if (text->tooLarge) {
-            const auto line = std::count(text->text.begin(), text->text.end(), '\n') + 1;
-            return StartupError{2, "script " + plan.scriptName + " line " + std::to_string(line) +
-                                       ": the script is larger than 16 MiB"};
-        }
-        auto parsed = parseScript(text->text);
-        if (auto* failure = std::get_if<ScriptError>(&parsed)) {
-            return StartupError{2, "script " + plan.scriptName + " line " + std::to_string(failure->line) +
-                                       ": " + failure->message};
-        }
-        plan.script = std::get<std::vector<ScriptLine>>(std::move(parsed));
+        if (auto failure = readScript(plan)) return *failure;
+    }
+    if (options.replayPath) {
+        if (auto failure = readReplay(plan)) return *failure;
     }
 
     plan.assets = options.assetsDir ? fs::path(*options.assetsDir) : here / "assets";
@@ -124,12 +180,40 @@ std::variant<Plan, StartupError> makePlan(const LaunchOptions& options) {
     }
 
     plan.hostJar = here / JvmHost::kJarName;
+    if (options.recordPath) {
+        std::string reason;
+        plan.recorder = Recorder::create(*options.recordPath, reason);
+        if (!plan.recorder)
+            return StartupError{2, "--record: cannot write '" + *options.recordPath + "': " + reason};
+    }
     return plan;
 }
 
-void prepareServices(const Plan& plan) {
+// A replay without --data-dir plays on a directory of its own, so that the player's saved games and
+// settings are never overwritten by the recorded ones; it goes when the run ends.
+class ScratchDirectory final {
+public:
+    ScratchDirectory() {
+        std::error_code error;
+        std::string pattern = (fs::temp_directory_path(error) / "glintmere-replay-XXXXXX").string();
+        if (!error && mkdtemp(pattern.data()) != nullptr) path_ = pattern;
+    }
+    ~ScratchDirectory() {
+        std::error_code ignored;
+        if (!path_.empty()) fs::remove_all(path_, ignored);
+    }
+    ScratchDirectory(const ScratchDirectory&) = delete;
+    ScratchDirectory& operator=(const ScratchDirectory&) = delete;
+    [[nodiscard]] const std::string& path() const { return path_; }
+
+private:
+    std::string path_;
+};
+
+void prepareServices(const Plan& plan, const ScratchDirectory* scratch) {
     engine::FileUtils& files = engine::FileUtils::shared();
     if (plan.options.dataDir) files.setWritablePath(fs::absolute(*plan.options.dataDir).string());
+    if (scratch != nullptr && !scratch->path().empty()) files.setWritablePath(scratch->path());
     if (!fs::is_directory(plan.assets)) engine::log("LAUNCHER: no assets in %s", plan.assets.c_str());
     files.addSearchPath(fs::absolute(plan.assets).string());
 
@@ -163,17 +247,20 @@ void onInterrupt(int) { interrupted = 1; }
 
 using Clock = std::chrono::steady_clock;
 
-// One frame of the run: host events due, the director's step, the picture shown. Headless runs that
-// do not draw every frame draw only when a picture is asked for; it then shows the state of the last
-// frame, exactly what drawing every frame would have left.
+// One frame of the run: host events due, what a replay did before it, the director's step, the
+// picture shown. Headless runs that do not draw every frame draw only when a picture is asked for; it
+// then shows the state of the last frame, exactly what drawing every frame would have left.
 class Frames final : public FrameDriver {
 public:
-    // `window` is null headless; a windowed script keeps the pace of the frame interval.
-    Frames(engine::RenderTarget& target, engine::Window* window, bool deterministic)
-        : target_(target), window_(window), deterministic_(deterministic) {}
+    // `window` is null headless. A paced run keeps to the frame interval of the wall clock (a window,
+    // a run without a script); a deterministic one waits for pictures and downloads every frame.
+    Frames(engine::RenderTarget& target, engine::Window* window, bool paced, bool deterministic)
+        : target_(target), window_(window), paced_(paced), deterministic_(deterministic) {}
+
+    void play(ReplayPlayer* replay) { replay_ = replay; }
 
     bool advanceFrame() override {
-        if (window_ != nullptr) {
+        if (paced_) {
             const auto due = lastFrame_ + std::chrono::duration_cast<Clock::duration>(
                                               std::chrono::duration<double>(kFrameSeconds));
             if (Clock::now() < due) std::this_thread::sleep_until(due);
@@ -191,6 +278,11 @@ public:
         if (deterministic_) {
             engine::TextureCache::shared().waitForWorker();
             engine::HttpClient::shared().waitForTransfers(kScriptedNetworkPatience);
+        }
+        if (replay_ != nullptr) {
+            replay_->beforeFrame(*this);
+            // The window's own input waits for the end of the recording, then the player takes over.
+            if (window_ != nullptr) window_->setInputEnabled(replay_->finished());
         }
         if (JvmHost::isRunning()) JvmHost::tick(director.getTotalTime());
         director.step(dt);
@@ -212,7 +304,9 @@ public:
 private:
     engine::RenderTarget& target_;
     engine::Window* window_;
+    bool paced_;
     bool deterministic_;
+    ReplayPlayer* replay_ = nullptr;
     Clock::time_point lastFrame_;
 };
 
@@ -242,6 +336,129 @@ void runFreely(Frames& frames, engine::Window* window) {
     }
 }
 
+// The seed of the random generator: the recording's, --seed's, none under a script (every script
+// runs the same), the clock's otherwise, so that every launch deals a fresh board as a host would.
+std::optional<long> chosenSeed(const Plan& plan) {
+    if (plan.replay) return plan.replay->header.seed;
+    if (plan.options.seed) return plan.options.seed;
+    if (plan.options.scriptPath) return std::nullopt;
+    return static_cast<long>(std::chrono::system_clock::now().time_since_epoch().count());
+}
+
+void applyRecordedSettings(const Replay& replay) {
+    GameCommands unrecorded(nullptr);
+    for (const command::Set& setting : replay.header.settings) {
+        if (!unrecorded.writeSetting(setting))
+            engine::log("REPLAY: the recorded settings could not be written");
+    }
+}
+
+ReplayHeader recordingHeader(std::optional<long> seed, engine::Size frame, bool reducedFlash) {
+    ReplayHeader header;
+    header.seed = seed;
+    header.frameWidth = static_cast<int>(frame.width);
+    header.frameHeight = static_cast<int>(frame.height);
+    header.reducedFlash = reducedFlash;
+    for (const engine::SettingsEntry& entry : engine::SettingsStore::shared().entries()) {
+        // A recording's line holds one word for the key; another tool may have written any text.
+        if (entry.key.empty() || entry.key.find_first_of(" \t\r\n") != std::string::npos) {
+            engine::log("LAUNCHER: the setting '%s' is not recorded", entry.key.c_str());
+            continue;
+        }
+        header.settings.push_back(command::Set{entry.key, entry.isBool
+                                                              ? std::variant<int, bool>(entry.intValue != 0)
+                                                              : std::variant<int, bool>(entry.intValue)});
+    }
+    return header;
+}
+
+// A window that chooses its own size: no frame size was asked for, and no script or replay needs one.
+bool windowChoosesItsSize(const LaunchOptions& options) {
+    return !options.headless && !options.sizeGiven && !options.scriptPath && !options.replayPath;
+}
+
+std::optional<engine::Size> rememberedWindow() {
+    engine::SettingsStore& store = engine::SettingsStore::shared();
+    const int width = store.getInt(WINDOW_WIDTH_SETTING.key, WINDOW_WIDTH_SETTING.defaultValue);
+    const int height = store.getInt(WINDOW_HEIGHT_SETTING.key, WINDOW_HEIGHT_SETTING.defaultValue);
+    if (width <= 0 || height <= 0) return std::nullopt;
+    return engine::Size(static_cast<float>(width), static_cast<float>(height));
+}
+
+void rememberWindow(const engine::Window& window) {
+    engine::SettingsStore& store = engine::SettingsStore::shared();
+    const engine::Size size = window.windowSize();
+    store.setInt(WINDOW_WIDTH_SETTING.key, static_cast<int>(size.width));
+    store.setInt(WINDOW_HEIGHT_SETTING.key, static_cast<int>(size.height));
+    (void)store.flush();
+}
+
+std::unique_ptr<engine::Window> openWindow(const LaunchOptions& options) {
+    const engine::Size frame(static_cast<float>(options.frameWidth), static_cast<float>(options.frameHeight));
+    const engine::Size usable =
+        engine::Window::usableDisplayArea().value_or(engine::Size(frame.width + 100, frame.height + 100));
+    engine::Window::Shape shape{windowForFrame(frame, usable), frame};
+    if (windowChoosesItsSize(options)) shape = {chosenWindow(rememberedWindow(), usable), std::nullopt};
+    std::unique_ptr<engine::Window> window = engine::Window::open(shape, kWindowTitle);
+    if (!window) return nullptr;
+    const engine::Size points = window->windowSize();
+    const engine::Size pixels = window->getFrameSize();
+    engine::log("LAUNCHER: a window of %d x %d points showing a frame of %d x %d pixels",
+                static_cast<int>(points.width), static_cast<int>(points.height),
+                static_cast<int>(pixels.width), static_cast<int>(pixels.height));
+    if (windowChoosesItsSize(options)) rememberWindow(*window);
+    return window;
+}
+
+// Where frames go: a window, or the offscreen frame.
+struct Output {
+    std::unique_ptr<engine::RenderTarget> offscreen;
+    std::unique_ptr<engine::Window> window;
+    [[nodiscard]] engine::RenderTarget* target() const {
+        return window ? static_cast<engine::RenderTarget*>(window.get()) : offscreen.get();
+    }
+};
+
+std::variant<Output, StartupError> openOutput(const LaunchOptions& options) {
+    Output output;
+    if (options.headless) {
+        output.offscreen = engine::HeadlessTarget::create(
+            engine::Size(static_cast<float>(options.frameWidth), static_cast<float>(options.frameHeight)));
+        if (!output.offscreen) return StartupError{1, "cannot make the offscreen frame"};
+        return output;
+    }
+    output.window = openWindow(options);
+    if (!output.window) return StartupError{1, "cannot open a window (no display?); try --headless"};
+    return output;
+}
+
+// Runs the frames to the end: of the script, of a headless replay, or until the window closes, the
+// host asks to exit or the process is interrupted. Returns the exit status.
+int play(const Plan& plan, Frames& frames, GameCommands& commands, ReplayPlayer* replay,
+         engine::Window* window) {
+    if (plan.options.scriptPath) {
+        if (auto failure = runScript(plan.script, frames, commands)) {
+            std::fprintf(stderr, "glintmere: script %s line %d: %s\n", plan.scriptName.c_str(), failure->line,
+                         failure->message.c_str());
+            return 2;
+        }
+        return 0;
+    }
+    if (replay != nullptr && window == nullptr) {
+        while (!replay->finished() && frames.advanceFrame()) {
+        }
+        return 0;
+    }
+    // A recording, or a replay in a window, steps frames of exactly 1/60 s, as a script does.
+    if (replay != nullptr || plan.recorder) {
+        while (frames.advanceFrame()) {
+        }
+        return 0;
+    }
+    runFreely(frames, window);
+    return 0;
+}
+
 void shutDown() {
     engine::Director::shared().reset();
     // Pictures still being decoded complete now, so that nothing they make outlives the run.
@@ -253,6 +470,69 @@ void shutDown() {
     // Closed while the log still exists: changes that cannot be written are reported once, here, and
     // nothing is left for the store to do at exit.
     (void)engine::SettingsStore::shared().close();
+}
+
+// The game from start to end with what the plan holds.
+int runPlan(Plan& plan) {
+    const LaunchOptions& options = plan.options;
+    const std::optional<long> seed = chosenSeed(plan);
+    if (seed) srand48(*seed);
+    if (seed && !plan.replay && !options.seed)
+        engine::log("LAUNCHER: a fresh deal, seeded from the clock with %ld (--seed %ld deals it again)",
+                    *seed, *seed);
+    std::signal(SIGINT, onInterrupt);
+    std::signal(SIGTERM, onInterrupt);
+
+    engine::SoundEngine::shared().useNullDevice(options.headless);
+    std::optional<ScratchDirectory> scratch;
+    if (plan.replay && !options.dataDir) scratch.emplace();
+    prepareServices(plan, scratch ? &*scratch : nullptr);
+    if (plan.replay) applyRecordedSettings(*plan.replay);
+    auto opened = openOutput(options);
+    if (auto* error = std::get_if<StartupError>(&opened)) {
+        std::fprintf(stderr, "glintmere: %s\n", error->message.c_str());
+        (void)engine::SettingsStore::shared().close();
+        return error->status;
+    }
+    Output& output = std::get<Output>(opened);
+    engine::Window* window = output.window.get();
+    startHost(plan);
+
+    engine::Director& director = engine::Director::shared();
+    // Headless, pictures are drawn when a screenshot asks for one (Frames::drawPendingFrame); drawing
+    // so seldom, the run keeps no pictures' pixels but those of the last screenshot.
+    if (window != nullptr || options.drawEveryFrame) {
+        director.setRenderer(&output.target()->renderer());
+    } else {
+        engine::TextureCache::shared().setBudget(0);
+    }
+    director.setDrawPolicy(options.drawEveryFrame ? engine::Director::DrawPolicy::EveryFrame
+                                                  : engine::Director::DrawPolicy::WhenChanged);
+    const engine::Size frame = output.target()->getFrameSize();
+    director.setFrameSize(frame);
+    const bool reducedFlash = options.reducedFlash || (plan.replay && plan.replay->header.reducedFlash);
+    if (reducedFlash) engine::setReducedFlashing(true);
+    if (plan.recorder) plan.recorder->start(recordingHeader(seed, frame, reducedFlash));
+
+    GameCommands commands(plan.recorder.get());
+    GameApplication application;
+    if (window != nullptr)
+        window->setActivityCallback([&commands](bool active) { commands.changeFocus(active); });
+    if (!application.run()) engine::log("LAUNCHER: the game did not start");
+
+    std::optional<ReplayPlayer> replay;
+    if (plan.replay) replay.emplace(std::move(*plan.replay), commands);
+    const bool paced = window != nullptr || (!options.scriptPath && !options.replayPath);
+    const bool deterministic = options.scriptPath || options.replayPath || options.recordPath;
+    Frames frames(*output.target(), window, paced, deterministic);
+    frames.play(replay ? &*replay : nullptr);
+    const int status = play(plan, frames, commands, replay ? &*replay : nullptr, window);
+
+    if (window != nullptr && windowChoosesItsSize(options)) rememberWindow(*window);
+    if (plan.recorder) plan.recorder->finish();
+    shutDown();
+    director.setRenderer(nullptr);
+    return status;
 }
 
 }  // namespace
@@ -270,82 +550,16 @@ int runLauncher(int argc, char** argv) {
         std::fprintf(stderr, "glintmere: %s\n", error->message.c_str());
         return 2;
     }
-    const LaunchOptions& options = std::get<LaunchOptions>(parsedOptions);
-    if (options.help) {
+    if (std::get<LaunchOptions>(parsedOptions).help) {
         std::fputs(usageText().c_str(), stdout);
         return 0;
     }
-    auto planned = makePlan(options);
+    auto planned = makePlan(std::get<LaunchOptions>(parsedOptions));
     if (auto* error = std::get_if<StartupError>(&planned)) {
         std::fprintf(stderr, "glintmere: %s\n", error->message.c_str());
         return error->status;
     }
-    const Plan& plan = std::get<Plan>(planned);
-
-    if (options.seed) srand48(*options.seed);
-    std::signal(SIGINT, onInterrupt);
-    std::signal(SIGTERM, onInterrupt);
-
-    const engine::Size frame(static_cast<float>(options.frameWidth), static_cast<float>(options.frameHeight));
-    std::unique_ptr<engine::RenderTarget> target;
-    std::unique_ptr<engine::Window> window;
-    if (options.headless) {
-        target = engine::HeadlessTarget::create(frame);
-    } else {
-        window = engine::Window::open(frame, kWindowTitle);
-        if (!window) {
-            std::fprintf(stderr, "glintmere: cannot open a window (no display?); try --headless\n");
-            return 1;
-        }
-    }
-    engine::RenderTarget* output = window ? static_cast<engine::RenderTarget*>(window.get()) : target.get();
-    if (output == nullptr) {
-        std::fprintf(stderr, "glintmere: cannot make the offscreen frame\n");
-        return 1;
-    }
-
-    engine::SoundEngine::shared().useNullDevice(options.headless);
-    prepareServices(plan);
-    startHost(plan);
-
-    engine::Director& director = engine::Director::shared();
-    // Headless, pictures are drawn when a screenshot asks for one (Frames::drawPendingFrame); drawing
-    // so seldom, the run keeps no pictures' pixels but those of the last screenshot.
-    if (window || options.drawEveryFrame) {
-        director.setRenderer(&output->renderer());
-    } else {
-        engine::TextureCache::shared().setBudget(0);
-    }
-    director.setDrawPolicy(options.drawEveryFrame ? engine::Director::DrawPolicy::EveryFrame
-                                                  : engine::Director::DrawPolicy::WhenChanged);
-    director.setFrameSize(frame);
-    GameApplication application;
-    if (window) {
-        window->setActivityCallback([&application](bool active) {
-            if (active) {
-                application.enterForeground();
-            } else {
-                application.enterBackground();
-            }
-        });
-    }
-    if (!application.run()) engine::log("LAUNCHER: the game did not start");
-
-    Frames frames(*output, window.get(), options.scriptPath.has_value());
-    int status = 0;
-    if (options.scriptPath) {
-        if (auto failure = runScript(plan.script, frames)) {
-            std::fprintf(stderr, "glintmere: script %s line %d: %s\n", plan.scriptName.c_str(), failure->line,
-                         failure->message.c_str());
-            status = 2;
-        }
-    } else {
-        runFreely(frames, window.get());
-    }
-
-    shutDown();
-    director.setRenderer(nullptr);
-    return status;
+    return runPlan(std::get<Plan>(planned));
 }
 
 }  // namespace launcher

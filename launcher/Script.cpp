@@ -60,6 +60,30 @@ Failure usage(const std::string& name, const char* form) {
     return {name + ": expected '" + name + form + "'"};
 }
 
+std::optional<engine::KeyPhase> phaseNamed(const std::string& word) {
+    if (word == "down") return engine::KeyPhase::Down;
+    if (word == "repeat") return engine::KeyPhase::Repeat;
+    if (word == "up") return engine::KeyPhase::Up;
+    return std::nullopt;
+}
+
+// "NAME [down|repeat|up]": the name may hold spaces ("Keypad Enter"), the phase is the last word.
+struct NameAndPhase {
+    std::string name;
+    std::optional<engine::KeyPhase> phase;
+};
+
+NameAndPhase nameAndPhase(const Tokens& t) {
+    NameAndPhase result;
+    std::size_t last = t.size();
+    if (t.size() >= 3) {
+        result.phase = phaseNamed(t.back());
+        if (result.phase) --last;
+    }
+    for (std::size_t i = 1; i < last; ++i) result.name += (i > 1 ? " " : "") + t[i];
+    return result;
+}
+
 using Handler = std::function<Parsed(const Tokens&)>;
 
 const std::map<std::string, Handler>& handlers() {
@@ -144,6 +168,37 @@ const std::map<std::string, Handler>& handlers() {
              if (t.size() != 1) return usage("back", "");
              return command::Back{};
          }},
+        {"key",
+         [](const Tokens& t) -> Parsed {
+             if (t.size() < 2) return usage("key", " NAME [down|repeat|up]");
+             NameAndPhase key = nameAndPhase(t);
+             auto name = engine::canonicalKeyName(key.name);
+             if (!name) {
+                 return Failure{"key: '" + key.name +
+                                "' is not a key SDL knows (for example Up, Return, Space, W, Escape)"};
+             }
+             return command::Key{*name, key.phase};
+         }},
+        {"pad",
+         [](const Tokens& t) -> Parsed {
+             if (t.size() < 2 || t.size() > 3) return usage("pad", " BUTTON [down|up]");
+             NameAndPhase pad = nameAndPhase(t);
+             if (pad.phase == engine::KeyPhase::Repeat) return Failure{"pad: buttons do not repeat"};
+             auto button = engine::canonicalPadButton(pad.name);
+             if (!button) {
+                 return Failure{"pad: '" + pad.name +
+                                "' is not a gamepad button (a, b, x, y, start, back, dpup, dpdown, dpleft, "
+                                "dpright, ...)"};
+             }
+             return command::Pad{*button, pad.phase};
+         }},
+        {"focus",
+         [](const Tokens& t) -> Parsed {
+             if (t.size() != 2) return usage("focus", " lost|gained");
+             if (t[1] == "lost") return command::Focus{false};
+             if (t[1] == "gained") return command::Focus{true};
+             return Failure{"focus: '" + t[1] + "' is not lost or gained"};
+         }},
         {"set",
          [](const Tokens& t) -> Parsed {
              if (t.size() != 3) return usage("set", " KEY VALUE");
@@ -201,6 +256,13 @@ const std::map<std::string, Handler>& handlers() {
 }  // namespace
 
 bool isBoardToken(std::string_view token) { return parseBoardToken(token).has_value(); }
+
+bool onlyWatches(const Command& command) {
+    return std::holds_alternative<command::Wait>(command) ||
+           std::holds_alternative<command::Frames>(command) ||
+           std::holds_alternative<command::Screenshot>(command) ||
+           std::holds_alternative<command::Dump>(command) || std::holds_alternative<command::Quit>(command);
+}
 
 std::variant<std::vector<ScriptLine>, ScriptError> parseScript(std::string_view text) {
     std::vector<std::string_view> lines;

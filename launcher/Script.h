@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/base/Geometry.h"
+#include "engine/scene/Keys.h"
 #include "engine/scene/Touch.h"
 
 namespace launcher {
@@ -44,6 +45,20 @@ struct Swap {
     int column2;
 };
 struct Back {};
+// A key by SDL's name; without a phase, pressed (a frame) and released (a frame).
+struct Key {
+    std::string name;
+    std::optional<engine::KeyPhase> phase;
+};
+// A gamepad button by SDL's game-controller name, the same way.
+struct Pad {
+    std::string button;
+    std::optional<engine::KeyPhase> phase;
+};
+// The window losing or getting back the focus.
+struct Focus {
+    bool gained;
+};
 // Rows as written, row 7 (top) first; each holds 8 valid tokens.
 struct SetBoard {
     std::array<std::string, 8> rowsTopFirst;
@@ -68,10 +83,14 @@ struct StartGame {
 struct Quit {};
 }  // namespace command
 
-using Command =
-    std::variant<command::Wait, command::Frames, command::Tap, command::Drag, command::Touch,
-                 command::TapCell, command::Swap, command::Back, command::SetBoard, command::Set,
-                 command::Screenshot, command::Dump, command::Autoplay, command::StartGame, command::Quit>;
+using Command = std::variant<command::Wait, command::Frames, command::Tap, command::Drag, command::Touch,
+                             command::TapCell, command::Swap, command::Back, command::Key, command::Pad,
+                             command::Focus, command::SetBoard, command::Set, command::Screenshot,
+                             command::Dump, command::Autoplay, command::StartGame, command::Quit>;
+
+// Whether the command only looks at the game or lets time pass (wait, frames, screenshot, dump, quit):
+// those are the commands that may run beside a replay.
+[[nodiscard]] bool onlyWatches(const Command& command);
 
 struct ScriptLine {
     int line;  // 1-based line of the command in the script

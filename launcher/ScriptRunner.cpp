@@ -4,13 +4,11 @@
 #include <cstdio>
 #include <nlohmann/json.hpp>
 
-#include "app/Globals.h"
-#include "app/Scenes.h"
 #include "app/ScriptableScene.h"
 #include "engine/base/Log.h"
 #include "engine/core/Director.h"
 #include "engine/services/FileUtils.h"
-#include "engine/services/SettingsStore.h"
+#include "launcher/GameCommands.h"
 #include "launcher/RunningScene.h"
 #include "launcher/StateDump.h"
 
@@ -24,6 +22,7 @@ enum class Flow { Continue, Stop };
 
 struct Runner {
     FrameDriver& frames;
+    GameCommands& commands;
     int line = 0;
     std::optional<ScriptFailure> failure;
 
@@ -37,6 +36,16 @@ struct Runner {
     Flow touch(engine::TouchPhase phase, engine::Vec2 point) {
         engine::Director::shared().queueTouch(phase, kScriptTouchId, point);
         return advance(1);
+    }
+
+    Flow key(engine::KeyDevice device, const std::string& name, std::optional<engine::KeyPhase> phase) {
+        const auto send = [&](engine::KeyPhase p) {
+            engine::Director::shared().queueKey(engine::KeyEvent{device, name, p});
+            return advance(1);
+        };
+        if (phase) return send(*phase);
+        if (send(engine::KeyPhase::Down) == Flow::Stop) return Flow::Stop;
+        return send(engine::KeyPhase::Up);
     }
 
     Flow tap(engine::Vec2 point) {
@@ -71,6 +80,12 @@ struct Runner {
         engine::Director::shared().queueBackKey();
         return advance(1);
     }
+    Flow operator()(const command::Key& c) { return key(engine::KeyDevice::Keyboard, c.name, c.phase); }
+    Flow operator()(const command::Pad& c) { return key(engine::KeyDevice::Pad, c.button, c.phase); }
+    Flow operator()(const command::Focus& c) {
+        commands.changeFocus(c.gained);
+        return advance(1);
+    }
     Flow operator()(const command::Drag& c) {
         if (touch(engine::TouchPhase::Began, c.from) == Flow::Stop) return Flow::Stop;
         for (int i = 1; i <= c.moves; ++i) {
@@ -86,24 +101,11 @@ struct Runner {
         return tapCell(c.row2, c.column2, "swap");
     }
     Flow operator()(const command::SetBoard& c) {
-        ScriptableScene* scene = runningScriptableScene();
-        if (scene == nullptr) {
-            notAvailable("set-board", SCRIPT_NOT_AVAILABLE);
-            return Flow::Continue;
-        }
-        std::vector<std::string> bottomFirst(c.rowsTopFirst.rbegin(), c.rowsTopFirst.rend());
-        frames.drawPendingFrame();
-        if (auto problem = scene->setBoard(bottomFirst)) notAvailable("set-board", *problem);
+        if (auto problem = commands.setBoard(c, frames)) notAvailable("set-board", *problem);
         return Flow::Continue;
     }
     Flow operator()(const command::Set& c) {
-        engine::SettingsStore& store = engine::SettingsStore::shared();
-        if (const bool* flag = std::get_if<bool>(&c.value)) {
-            store.setBool(c.key, *flag);
-        } else {
-            store.setInt(c.key, std::get<int>(c.value));
-        }
-        if (!store.flush()) return fail("set: the settings store could not be written");
+        if (!commands.writeSetting(c)) return fail("set: the settings store could not be written");
         return Flow::Continue;
     }
     Flow operator()(const command::Screenshot& c) {
@@ -137,13 +139,7 @@ struct Runner {
         return Flow::Continue;
     }
     Flow operator()(const command::StartGame& c) {
-        // As the menu starts a game: the mode is chosen first, then the scene is made for it.
-        selectedMode = c.mode;
-        if (engine::Scene* scene = createGameScene()) {
-            engine::Director::shared().replaceScene(scene);
-        } else {
-            notAvailable("start-game", "no game scene could be made");
-        }
+        commands.startGame(c.mode);
         return advance(1);
     }
     Flow operator()(const command::Quit&) { return Flow::Stop; }
@@ -151,8 +147,9 @@ struct Runner {
 
 }  // namespace
 
-std::optional<ScriptFailure> runScript(const std::vector<ScriptLine>& script, FrameDriver& frames) {
-    Runner runner{frames, 0, std::nullopt};
+std::optional<ScriptFailure> runScript(const std::vector<ScriptLine>& script, FrameDriver& frames,
+                                       GameCommands& commands) {
+    Runner runner{frames, commands, 0, std::nullopt};
     for (const ScriptLine& step : script) {
         runner.line = step.line;
         if (std::visit(runner, step.command) == Flow::Stop) break;

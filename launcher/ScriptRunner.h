@@ -1,7 +1,9 @@
 #pragma once
 // Runs a parsed script against the running game, one command after another. Frames, screenshots and
-// the state dump are the launcher's (FrameDriver); touches and the back key go to the director;
-// the commands that need a particular scene ask the running scene's ScriptableScene.
+// the state dump are the launcher's (FrameDriver); touches, keys, gamepad buttons and the back key go
+// to the director; starting a game, set-board, set and the window's focus go through GameCommands,
+// which a recording hears; the commands that need a particular scene ask the running scene's
+// ScriptableScene.
 
 #include <optional>
 #include <string>
@@ -31,10 +33,12 @@ struct ScriptFailure {
     std::string message;
 };
 
+class GameCommands;
+
 // Runs to the end of the script, a `quit`, or the end of the run. A command that cannot be carried out
 // (a file that cannot be written) stops the script with a failure naming its line. Commands that no
 // running scene supports yet are reported with one log line and the script goes on.
 [[nodiscard]] std::optional<ScriptFailure> runScript(const std::vector<ScriptLine>& script,
-                                                     FrameDriver& frames);
+                                                     FrameDriver& frames, GameCommands& commands);
 
 }  // namespace launcher

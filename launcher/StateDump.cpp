@@ -5,6 +5,7 @@
 #include "app/StateDumpSections.h"
 #include "engine/base/Log.h"
 #include "engine/core/Director.h"
+#include "engine/render/MenuFocus.h"
 #include "engine/services/Analytics.h"
 #include "engine/services/SettingsStore.h"
 #include "engine/services/SoundEngine.h"
@@ -73,6 +74,8 @@ nlohmann::json stateDump() {
 
     ScriptableScene* scene = runningScriptableScene();
     dump["scene"] = scene ? nlohmann::json(scene->sceneName()) : nlohmann::json(nullptr);
+    const engine::MenuItem* focused = director.getMenuFocus().focusedItem();
+    dump["focus"] = focused != nullptr ? textOrNull(focused->pictureName()) : nlohmann::json(nullptr);
     dump["globals"] = globalsSection();
     if (scene) scene->addToStateDump(dump);
     writeStateDumpSections(dump);

@@ -56,8 +56,9 @@ RunResult LauncherSandbox::runRaw(const std::vector<std::string>& arguments, con
 }
 
 RunResult LauncherSandbox::runThenTerminate(const std::vector<std::string>& arguments,
-                                            const std::string& line) const {
-    return run(arguments, "", {}, line);
+                                            const std::string& line,
+                                            const std::vector<std::string>& environment) const {
+    return run(arguments, "", environment, line);
 }
 
 RunResult LauncherSandbox::run(const std::vector<std::string>& arguments, const std::string& input,

@@ -32,9 +32,10 @@ public:
     [[nodiscard]] RunResult runRaw(const std::vector<std::string>& arguments, const std::string& input = "",
                                    const std::vector<std::string>& environment = {}) const;
     // The launcher with these arguments, sent SIGTERM once its standard error shows `line` (or after a
-    // minute, when it never does).
+    // minute, when it never does); `environment` as for runRaw.
     [[nodiscard]] RunResult runThenTerminate(const std::vector<std::string>& arguments,
-                                             const std::string& line) const;
+                                             const std::string& line,
+                                             const std::vector<std::string>& environment = {}) const;
     // The launcher headless, without a host, on this sandbox's data directory, with `script` as its
     // script file, plus the extra arguments.
     [[nodiscard]] RunResult runScript(const std::string& script,

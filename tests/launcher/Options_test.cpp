@@ -36,6 +36,9 @@ const BadOption kBadOptions[] = {
     {"ScriptIsADirectory", {"--script", "."}, "--script"},
     {"MissingConfigFile", {"--headless", "--config", "no-such.json"}, "--config"},
     {"MissingAssetsDirectory", {"--headless", "--assets", "no-such-folder"}, "--assets"},
+    {"RecordMissingValue", {"--headless", "--record"}, "--record"},
+    {"MissingReplayFile", {"--replay", "no-such.replay"}, "no-such.replay"},
+    {"ValueOnReducedFlash", {"--reduced-flash=yes"}, "--reduced-flash"},
 };
 
 class LauncherOptionError : public ::testing::TestWithParam<BadOption> {};
@@ -61,8 +64,9 @@ TEST(LauncherOptions, HelpPrintsEveryOptionAndExitsZero) {
     launchertest::RunResult run = sandbox.runRaw({"--help"});
 
     EXPECT_EQ(run.exitStatus, 0);
-    for (const char* option : {"--size", "--headless", "--script", "--window", "--data-dir", "--assets",
-                               "--seed", "--host", "--ads", "--config", "--help"}) {
+    for (const char* option :
+         {"--size", "--headless", "--script", "--window", "--record", "--replay", "--reduced-flash",
+          "--data-dir", "--assets", "--seed", "--host", "--ads", "--config", "--help"}) {
         EXPECT_NE(run.out.find(option), std::string::npos) << option;
     }
 }

@@ -39,6 +39,12 @@ const BadScript kBadScripts[] = {
     {"BoardTooFewRows", "set-board\nR G A Y V W B D\n", 1, "8 rows"},
     {"ScreenshotWithoutFile", "screenshot\n", 1, "screenshot"},
     {"QuitWithArgument", "quit now\n", 1, "quit"},
+    {"KeyUnknown", "key Jump\n", 1, "'Jump' is not a key"},
+    {"KeyWithoutName", "key\n", 1, "key"},
+    {"KeyUnknownPhase", "frames 1\nkey Up Up sideways\n", 2, "key"},
+    {"PadUnknown", "pad z\n", 1, "'z' is not a gamepad button"},
+    {"PadRepeats", "pad a repeat\n", 1, "pad"},
+    {"FocusElsewhere", "focus away\n", 1, "focus"},
 };
 
 class LauncherScriptError : public ::testing::TestWithParam<BadScript> {};
@@ -169,8 +175,8 @@ TEST(LauncherScript, TheDumpHasEveryFieldOfWhatExists) {
     LauncherSandbox sandbox;
     nlohmann::json dump = sandbox.dumpAfter("frames 1");
 
-    for (const char* field : {"frame", "time", "scene", "globals", "settings", "sound", "host", "hostCounts",
-                              "analytics", "analyticsCounts", "log"}) {
+    for (const char* field : {"frame", "time", "scene", "focus", "globals", "settings", "sound", "host",
+                              "hostCounts", "analytics", "analyticsCounts", "log"}) {
         EXPECT_TRUE(dump.contains(field)) << field;
     }
     for (const char* global : {"selectedMode", "isSoundOn", "isMusicOn", "isIpad", "onStart", "adCounter",
