@@ -1,6 +1,7 @@
 #include "launcher/Launcher.h"
 
 #include <unistd.h>
+
 #if defined(__GLIBC__)
 #include <malloc.h>
 #endif
@@ -15,7 +16,6 @@
 #include <thread>
 
 #include "app/GameApplication.h"
-#include "app/SettingsKeys.h"
 #include "engine/actions/ReducedFlashing.h"
 #include "engine/base/AutoreleasePool.h"
 #include "engine/base/Log.h"
@@ -23,21 +23,19 @@
 #include "engine/core/Director.h"
 #include "engine/render/TextureCache.h"
 #include "engine/render/backends/RenderTarget.h"
-#include "engine/render/backends/headless/HeadlessTarget.h"
 #include "engine/render/backends/window/Window.h"
-#include "engine/scene/Scene.h"
 #include "engine/services/FileUtils.h"
 #include "engine/services/HttpClient.h"
 #include "engine/services/SettingsStore.h"
 #include "engine/services/SoundEngine.h"
 #include "launcher/GameCommands.h"
 #include "launcher/LaunchOptions.h"
+#include "launcher/LaunchPlan.h"
+#include "launcher/LaunchWindow.h"
 #include "launcher/Recorder.h"
 #include "launcher/Replay.h"
 #include "launcher/ReplayPlayer.h"
-#include "launcher/Script.h"
 #include "launcher/ScriptRunner.h"
-#include "launcher/WindowFit.h"
 #include "platform/AccountConfig.h"
 #include "platform/HostBridge.h"
 #include "platform/JvmHost.h"
@@ -48,146 +46,8 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr double kFrameSeconds = 1.0 / 60;
-constexpr const char* kWindowTitle = "Glintmere";
-// Far beyond any script a person or a tool writes; /dev/zero or an endless pipe stops here.
-constexpr std::size_t kMaxScriptBytes = std::size_t{16} << 20;
-// An hour of busy play records a few megabytes.
-constexpr std::size_t kMaxReplayBytes = std::size_t{64} << 20;
 // Long enough for any server that answers at all; one that never answers delays a script once.
 constexpr std::chrono::milliseconds kScriptedNetworkPatience{3000};
-
-struct StartupError {
-    int status;
-    std::string message;
-};
-
-fs::path executableDirectory() {
-    std::error_code error;
-    fs::path self = fs::read_symlink("/proc/self/exe", error);
-    if (error) return fs::current_path(error);
-    return self.parent_path();
-}
-
-struct ScriptText {
-    std::string text;
-    // The script passed kMaxScriptBytes; `text` is what came before.
-    bool tooLarge = false;
-};
-
-std::optional<ScriptText> readScriptText(const std::string& path) {
-    // A directory opens, but is no script.
-    const engine::BoundedRead read = path == "-" ? engine::readAtMost(STDIN_FILENO, kMaxScriptBytes)
-                                                 : engine::readAtMost(path, kMaxScriptBytes);
-    if (read.status == engine::BoundedRead::Status::CannotRead) return std::nullopt;
-    return ScriptText{std::string(read.bytes.begin(), read.bytes.end()),
-                      read.status == engine::BoundedRead::Status::TooLarge};
-}
-
-// Everything the run needs, checked before the game starts, so that a mistake stops it cleanly.
-struct Plan {
-    LaunchOptions options;
-    std::string scriptName;
-    std::vector<ScriptLine> script;
-    std::optional<Replay> replay;
-    std::unique_ptr<Recorder> recorder;
-    fs::path assets;
-    fs::path config;
-    fs::path hostJar;
-};
-
-std::optional<StartupError> readScript(Plan& plan) {
-    const std::string& path = *plan.options.scriptPath;
-    auto text = readScriptText(path);
-    if (!text) return StartupError{2, "--script: cannot read '" + path + "'"};
-    plan.scriptName = path == "-" ? "standard input" : path;
-    const auto failed = [&](long long line, const std::string& message) {
-        return StartupError{2,
-                            "script " + plan.scriptName + " line " + std::to_string(line) + ": " + message};
-    };
-    if (text->tooLarge)
-        return failed(std::count(text->text.begin(), text->text.end(), '\n') + 1,
-                      "the script is larger than 16 MiB");
-    auto parsed = parseScript(text->text);
-    if (auto* failure = std::get_if<ScriptError>(&parsed)) return failed(failure->line, failure->message);
-    plan.script = std::get<std::vector<ScriptLine>>(std::move(parsed));
-    if (!plan.options.replayPath) return std::nullopt;
-    // Beside a replay a script watches: input of its own would make the run another one.
-    for (const ScriptLine& step : plan.script) {
-        if (!onlyWatches(step.command))
-            return failed(step.line, "only wait, frames, screenshot, dump and quit may run beside --replay");
-    }
-    return std::nullopt;
-}
-
-std::optional<StartupError> readReplay(Plan& plan) {
-    const std::string& path = *plan.options.replayPath;
-    const engine::BoundedRead read = engine::readAtMost(path, kMaxReplayBytes);
-    if (read.status == engine::BoundedRead::Status::CannotRead)
-        return StartupError{2, "--replay: cannot read '" + path + "'"};
-    const std::string text(read.bytes.begin(), read.bytes.end());
-    const auto failed = [&](long long line, const std::string& message) {
-        return StartupError{2, "replay " + path + " line " + std::to_string(line) + ": " + message};
-    };
-    if (read.status == engine::BoundedRead::Status::TooLarge)
-        return failed(std::count(text.begin(), text.end(), '\n') + 1, "the recording is larger than 64 MiB");
-    auto parsed = parseReplay(text);
-    if (auto* failure = std::get_if<ScriptError>(&parsed)) return failed(failure->line, failure->message);
-    plan.replay = std::get<Replay>(std::move(parsed));
-    const ReplayHeader& header = plan.replay->header;
-    const LaunchOptions& options = plan.options;
-    if (options.sizeGiven &&
-        (options.frameWidth != header.frameWidth || options.frameHeight != header.frameHeight)) {
-        return failed(header.sizeLine, "recorded at " + std::to_string(header.frameWidth) + "x" +
-                                           std::to_string(header.frameHeight) + ", but --size asks for " +
-                                           std::to_string(options.frameWidth) + "x" +
-                                           std::to_string(options.frameHeight));
-    }
-    if (options.seed && options.seed != header.seed)
-        return failed(header.seedLine,
-                      "recorded with another seed than --seed " + std::to_string(*options.seed));
-    plan.options.frameWidth = header.frameWidth;
-    plan.options.frameHeight = header.frameHeight;
-    return std::nullopt;
-}
-
-std::variant<Plan, StartupError> makePlan(const LaunchOptions& options) {
-    Plan plan{options, {}, {}, {}, {}, {}, {}, {}};
-    const fs::path here = executableDirectory();
-    std::error_code error;
-
-    if (options.scriptPath) {
-        if (auto failure = readScript(plan)) return *failure;
-    }
-    if (options.replayPath) {
-        if (auto failure = readReplay(plan)) return *failure;
-    }
-
-    plan.assets = options.assetsDir ? fs::path(*options.assetsDir) : here / "assets";
-    if (options.assetsDir && !fs::is_directory(plan.assets, error)) {
-        return StartupError{2, "--assets: '" + *options.assetsDir + "' is not a directory"};
-    }
-
-    plan.config = options.configPath ? fs::path(*options.configPath) : here / "glintmere.json";
-    if (options.configPath && !fs::is_regular_file(plan.config, error)) {
-        return StartupError{2, "--config: cannot read '" + *options.configPath + "'"};
-    }
-
-    if (options.dataDir) {
-        fs::create_directories(*options.dataDir, error);
-        if (!fs::is_directory(*options.dataDir, error)) {
-            return StartupError{2, "--data-dir: cannot make the directory '" + *options.dataDir + "'"};
-        }
-    }
-
-    plan.hostJar = here / JvmHost::kJarName;
-    if (options.recordPath) {
-        std::string reason;
-        plan.recorder = Recorder::create(*options.recordPath, reason);
-        if (!plan.recorder)
-            return StartupError{2, "--record: cannot write '" + *options.recordPath + "': " + reason};
-    }
-    return plan;
-}
 
 // A replay without --data-dir plays on a directory of its own, so that the player's saved games and
 // settings are never overwritten by the recorded ones; it goes when the run ends.
@@ -370,66 +230,6 @@ ReplayHeader recordingHeader(std::optional<long> seed, engine::Size frame, bool 
                                                               : std::variant<int, bool>(entry.intValue)});
     }
     return header;
-}
-
-// A window that chooses its own size: no frame size was asked for, and no script or replay needs one.
-bool windowChoosesItsSize(const LaunchOptions& options) {
-    return !options.headless && !options.sizeGiven && !options.scriptPath && !options.replayPath;
-}
-
-std::optional<engine::Size> rememberedWindow() {
-    engine::SettingsStore& store = engine::SettingsStore::shared();
-    const int width = store.getInt(WINDOW_WIDTH_SETTING.key, WINDOW_WIDTH_SETTING.defaultValue);
-    const int height = store.getInt(WINDOW_HEIGHT_SETTING.key, WINDOW_HEIGHT_SETTING.defaultValue);
-    if (width <= 0 || height <= 0) return std::nullopt;
-    return engine::Size(static_cast<float>(width), static_cast<float>(height));
-}
-
-void rememberWindow(const engine::Window& window) {
-    engine::SettingsStore& store = engine::SettingsStore::shared();
-    const engine::Size size = window.windowSize();
-    store.setInt(WINDOW_WIDTH_SETTING.key, static_cast<int>(size.width));
-    store.setInt(WINDOW_HEIGHT_SETTING.key, static_cast<int>(size.height));
-    (void)store.flush();
-}
-
-std::unique_ptr<engine::Window> openWindow(const LaunchOptions& options) {
-    const engine::Size frame(static_cast<float>(options.frameWidth), static_cast<float>(options.frameHeight));
-    const engine::Size usable =
-        engine::Window::usableDisplayArea().value_or(engine::Size(frame.width + 100, frame.height + 100));
-    engine::Window::Shape shape{windowForFrame(frame, usable), frame};
-    if (windowChoosesItsSize(options)) shape = {chosenWindow(rememberedWindow(), usable), std::nullopt};
-    std::unique_ptr<engine::Window> window = engine::Window::open(shape, kWindowTitle);
-    if (!window) return nullptr;
-    const engine::Size points = window->windowSize();
-    const engine::Size pixels = window->getFrameSize();
-    engine::log("LAUNCHER: a window of %d x %d points showing a frame of %d x %d pixels",
-                static_cast<int>(points.width), static_cast<int>(points.height),
-                static_cast<int>(pixels.width), static_cast<int>(pixels.height));
-    if (windowChoosesItsSize(options)) rememberWindow(*window);
-    return window;
-}
-
-// Where frames go: a window, or the offscreen frame.
-struct Output {
-    std::unique_ptr<engine::RenderTarget> offscreen;
-    std::unique_ptr<engine::Window> window;
-    [[nodiscard]] engine::RenderTarget* target() const {
-        return window ? static_cast<engine::RenderTarget*>(window.get()) : offscreen.get();
-    }
-};
-
-std::variant<Output, StartupError> openOutput(const LaunchOptions& options) {
-    Output output;
-    if (options.headless) {
-        output.offscreen = engine::HeadlessTarget::create(
-            engine::Size(static_cast<float>(options.frameWidth), static_cast<float>(options.frameHeight)));
-        if (!output.offscreen) return StartupError{1, "cannot make the offscreen frame"};
-        return output;
-    }
-    output.window = openWindow(options);
-    if (!output.window) return StartupError{1, "cannot open a window (no display?); try --headless"};
-    return output;
 }
 
 // Runs the frames to the end: of the script, of a headless replay, or until the window closes, the
