@@ -156,11 +156,13 @@ volatile std::sig_atomic_t interrupted = 0;
 
 void onInterrupt(int) { interrupted = 1; }
 
-// One frame of the run: host events due, the director's step, the picture shown.
+// One frame of the run: host events due, the director's step, the picture shown. In a window the
+// host's request to end the game (exit, exitGame) ends the run; headless, it is journaled and logged
+// once and the run goes on, so that a script can look at what followed.
 class Frames final : public FrameDriver {
 public:
-    Frames(engine::RenderTarget& target, bool deterministic)
-        : target_(target), deterministic_(deterministic) {}
+    Frames(engine::RenderTarget& target, bool deterministic, bool endsOnHostExit)
+        : target_(target), deterministic_(deterministic), endsOnHostExit_(endsOnHostExit) {}
 
     bool advanceFrame() override { return advance(kFrameSeconds); }
 
@@ -173,7 +175,7 @@ public:
         if (JvmHost::isRunning()) JvmHost::tick(director.getTotalTime());
         director.step(dt);
         target_.present();
-        return !JvmHost::hostExitRequested();
+        return !hostEndsTheRun();
     }
 
     std::optional<std::string> saveScreenshot(const std::string& path) override {
@@ -187,12 +189,22 @@ public:
     }
 
 private:
+    bool hostEndsTheRun() {
+        if (!JvmHost::hostExitRequested()) return false;
+        if (endsOnHostExit_) return true;
+        if (!exitReported_) engine::log("LAUNCHER: the game asked to end; a headless run goes on");
+        exitReported_ = true;
+        return false;
+    }
+
     engine::RenderTarget& target_;
     bool deterministic_;
+    bool endsOnHostExit_;
+    bool exitReported_ = false;
 };
 
 // A run without a script: frames at the pace of the wall clock until the window closes, the host asks
-// to exit, or the process is interrupted.
+// a window run to exit, or the process is interrupted.
 void runFreely(Frames& frames, bool headless) {
     using Clock = std::chrono::steady_clock;
     auto last = Clock::now();
@@ -282,7 +294,7 @@ int runLauncher(int argc, char** argv) {
     }
     if (!application.run()) engine::log("LAUNCHER: the game did not start");
 
-    Frames frames(*output, options.scriptPath.has_value());
+    Frames frames(*output, options.scriptPath.has_value(), window != nullptr);
     int status = 0;
     if (options.scriptPath) {
         if (auto failure = runScript(plan.script, frames)) {
