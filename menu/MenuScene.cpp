@@ -45,6 +45,7 @@ constexpr double kRevealSeconds = 1.2;
 
 struct ModeButton {
     int mode;
+    void (MenuScene::*pressed)();
     const char* normalFrame;
     const char* selectedFrame;
     float y;
@@ -52,10 +53,12 @@ struct ModeButton {
 };
 
 constexpr std::array<ModeButton, 4> MODE_BUTTONS = {{
-    {MODE_CLASSIC, "menu_classic_on.png", "menu_classic_off.png", 500, 0.45},
-    {MODE_ARCADE, "menu_arcade_on.png", "menu_arcade_off.png", 390, 0.6},
-    {MODE_TIME_ATTACK, "menu_time_on.png", "menu_time_off.png", 280, 0.75},
-    {MODE_ENDLESS, "menu_endless_on.png", "menu_endless_off.png", 170, 0.9},
+    {MODE_CLASSIC, &MenuScene::onMenuClassicPressed, "menu_classic_on.png", "menu_classic_off.png", 500,
+     0.45},
+    {MODE_ARCADE, &MenuScene::onMenuArcadePressed, "menu_arcade_on.png", "menu_arcade_off.png", 390, 0.6},
+    {MODE_TIME_ATTACK, &MenuScene::onMenuTimeAttackPressed, "menu_time_on.png", "menu_time_off.png", 280,
+     0.75},
+    {MODE_ENDLESS, &MenuScene::onMenuEndlessPressed, "menu_endless_on.png", "menu_endless_off.png", 170, 0.9},
 }};
 
 }  // namespace
@@ -142,14 +145,11 @@ engine::MenuItemImage* MenuScene::addButton(engine::Menu& menu, const char* norm
 }
 
 void MenuScene::addModeButtons(engine::Menu& menu) {
-    constexpr std::array<Handler, 4> handlers = {
-        &MenuScene::onMenuClassicPressed, &MenuScene::onMenuArcadePressed,
-        &MenuScene::onMenuTimeAttackPressed, &MenuScene::onMenuEndlessPressed};
     const float half = extraSize.height / 2;
     for (const ModeButton& button : MODE_BUTTONS) {
         const auto index = static_cast<std::size_t>(button.mode);
         engine::MenuItemImage* item = addButton(menu, button.normalFrame, button.selectedFrame,
-                                                {kModeButtonStartX, half + button.y}, handlers[index]);
+                                                {kModeButtonStartX, half + button.y}, button.pressed);
         modeButtons[index] = item;
         if (item == nullptr) continue;
         item->runAction(
