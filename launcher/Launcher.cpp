@@ -165,12 +165,17 @@ using Clock = std::chrono::steady_clock;
 
 // One frame of the run: host events due, the director's step, the picture shown. Headless runs that
 // do not draw every frame draw only when a picture is asked for; it then shows the state of the last
-// frame, exactly what drawing every frame would have left.
+// frame, exactly what drawing every frame would have left. In a window the host's request to end the
+// game (exit, exitGame) ends the run; headless, it is journaled and logged once and the run goes on,
+// so that a script can look at what followed.
 class Frames final : public FrameDriver {
 public:
     // `window` is null headless; a windowed script keeps the pace of the frame interval.
     Frames(engine::RenderTarget& target, engine::Window* window, bool deterministic)
-        : target_(target), window_(window), deterministic_(deterministic) {}
+        : target_(target),
+          window_(window),
+          deterministic_(deterministic),
+          endsOnHostExit_(window != nullptr) {}
 
     bool advanceFrame() override {
         if (window_ != nullptr) {
@@ -195,7 +200,7 @@ public:
         if (JvmHost::isRunning()) JvmHost::tick(director.getTotalTime());
         director.step(dt);
         target_.present();
-        return !JvmHost::hostExitRequested();
+        return !hostEndsTheRun();
     }
 
     void drawPendingFrame() override {
@@ -210,10 +215,20 @@ public:
     }
 
 private:
+    bool hostEndsTheRun() {
+        if (!JvmHost::hostExitRequested()) return false;
+        if (endsOnHostExit_) return true;
+        if (!exitReported_) engine::log("LAUNCHER: the game asked to end; a headless run goes on");
+        exitReported_ = true;
+        return false;
+    }
+
     engine::RenderTarget& target_;
     engine::Window* window_;
     bool deterministic_;
     Clock::time_point lastFrame_;
+    bool endsOnHostExit_;
+    bool exitReported_ = false;
 };
 
 // A long stall (a debugger, a suspended laptop) is one slow frame, not a burst of catching up; a
@@ -221,7 +236,7 @@ private:
 constexpr double kLongestFrame = 0.25;
 
 // A run without a script: frames at the pace of the wall clock until the window closes, the host asks
-// to exit, or the process is interrupted. A window waits for events between frames: one frame
+// a window run to exit, or the process is interrupted. A window waits for events between frames: one frame
 // interval while something runs every frame, until the next timer when only timers wait, and as long
 // as it may when nothing is due.
 void runFreely(Frames& frames, engine::Window* window) {
