@@ -203,5 +203,18 @@ TEST_F(LevelUpTest, AnEndedGameTakesNoTapToContinue) {
     EXPECT_EQ(store().getInt("GLINTMERE_CLASSIC_SAVED_LEVEL", 1), 1);
 }
 
+TEST_F(LevelUpTest, TheBuiltInPlayerTapsOnToTheNextLevel) {
+    GameScene* scene = startGame(MODE_ENDLESS);
+    ASSERT_NE(scene, nullptr);
+    completeLevel();
+
+    EXPECT_TRUE(scene->autoplayFrame());
+    step(2);  // the tap, then the scene change at the next frame's start
+    GameScene* next = game();
+    ASSERT_NE(next, nullptr);
+    EXPECT_NE(next, scene);
+    EXPECT_EQ(next->session().level, 2);
+}
+
 }  // namespace
 }  // namespace boardchain
