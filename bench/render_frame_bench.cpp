@@ -1,7 +1,11 @@
-// One frame of a busy game screen, rendered headless: a full-screen background, the 8 x 8 board of
-// 72-pixel jewels (with soft edges, so they blend), an animated translucent overlay on every jewel,
-// and 20 labels (16 bitmap-font score labels, 4 system-font texts). Reports the median time of a frame
-// and its ratio to one full-screen copy of the frame buffer measured in the same run.
+// Frames rendered headless, each reported as the median time of a frame and its ratio to one
+// full-screen copy of a frame buffer of the same size, measured in the same run:
+//   syntheticFrame  a full-screen background, the 8 x 8 board of 72-pixel jewels (with soft edges, so
+//                   they blend), an animated translucent overlay on every jewel, and 20 labels (16
+//                   bitmap-font score labels, 4 system-font texts), at 640 x 960;
+//   gameSceneFrame  the real game scene (bench/PlayedGameScene.h): a dealt board with specials of
+//                   every kind, the interface, a row thunder's beams and score labels in flight, at
+//                   640 x 960 and 1536 x 2048.
 
 #include <SDL.h>
 #include <SDL_image.h>
@@ -16,6 +20,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/PlayedGameScene.h"
 #include "engine/base/AutoreleasePool.h"
 #include "engine/base/Log.h"
 #include "engine/core/Director.h"
@@ -83,7 +88,28 @@ double msSince(Clock::time_point start) {
     return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
 }
 
-void renderFrame(benchmark::State& state) {
+// The median time of one full-screen copy of a frame of `size`.
+double fullScreenCopyMs(int width, int height) {
+    SurfacePtr copy(SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888));
+    SurfacePtr frame(SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888));
+    SDL_SetSurfaceBlendMode(frame.get(), SDL_BLENDMODE_NONE);
+    std::vector<double> copies;
+    for (int i = 0; i < 300; ++i) {
+        const auto start = Clock::now();
+        SDL_BlitSurface(frame.get(), nullptr, copy.get(), nullptr);
+        copies.push_back(msSince(start));
+    }
+    return medianMs(std::move(copies));
+}
+
+void report(benchmark::State& state, std::vector<double> frames, double copyMs) {
+    const double frameMs = medianMs(std::move(frames));
+    state.counters["frame_ms"] = frameMs;
+    state.counters["copy_ms"] = copyMs;
+    state.counters["frame_per_copy"] = frameMs / copyMs;
+}
+
+void syntheticFrame(benchmark::State& state) {
     Log::setEcho(false);
     Director& director = Director::shared();
     director.reset();
@@ -135,16 +161,7 @@ void renderFrame(benchmark::State& state) {
         scene->addChild(label, 4);
     }
 
-    // The reference: one full-screen copy of the frame buffer.
-    SurfacePtr copy(SDL_CreateRGBSurfaceWithFormat(0, 640, 960, 32, SDL_PIXELFORMAT_ARGB8888));
-    SurfacePtr frame(SDL_CreateRGBSurfaceWithFormat(0, 640, 960, 32, SDL_PIXELFORMAT_ARGB8888));
-    SDL_SetSurfaceBlendMode(frame.get(), SDL_BLENDMODE_NONE);
-    std::vector<double> copies;
-    for (int i = 0; i < 300; ++i) {
-        const auto start = Clock::now();
-        SDL_BlitSurface(frame.get(), nullptr, copy.get(), nullptr);
-        copies.push_back(msSince(start));
-    }
+    const double copyMs = fullScreenCopyMs(640, 960);
 
     std::vector<double> frames;
     std::size_t tick = 0;
@@ -159,11 +176,7 @@ void renderFrame(benchmark::State& state) {
         benchmark::DoNotOptimize(target->pixelAt(320, 480));
     }
 
-    const double frameMs = medianMs(frames);
-    const double copyMs = medianMs(copies);
-    state.counters["frame_ms"] = frameMs;
-    state.counters["copy_ms"] = copyMs;
-    state.counters["frame_per_copy"] = frameMs / copyMs;
+    report(state, std::move(frames), copyMs);
 
     scene.reset();
     glowFrames.clear();
@@ -176,7 +189,30 @@ void renderFrame(benchmark::State& state) {
     std::filesystem::remove_all(directory, ignored);
 }
 
-BENCHMARK(renderFrame)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+void gameSceneFrame(benchmark::State& state) {
+    const int width = static_cast<int>(state.range(0));
+    const int height = static_cast<int>(state.range(1));
+    const Size size(static_cast<float>(width), static_cast<float>(height));
+    bench::PlayedGameScene game(size);
+    if (!game.playMove(10)) {
+        state.SkipWithError("the game scene did not play its move");
+        return;
+    }
+    auto target = HeadlessTarget::create(size);
+    Scene* scene = Director::shared().getRunningScene();
+    const double copyMs = fullScreenCopyMs(width, height);
+    std::vector<double> frames;
+    for (auto _ : state) {
+        const auto start = Clock::now();
+        target->renderer().renderFrame(*scene);
+        frames.push_back(msSince(start));
+        benchmark::DoNotOptimize(target->pixelAt(width / 2, height / 2));
+    }
+    report(state, std::move(frames), copyMs);
+}
+
+BENCHMARK(syntheticFrame)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(gameSceneFrame)->Args({640, 960})->Args({1536, 2048})->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 }  // namespace
 

@@ -1,16 +1,13 @@
 #pragma once
-// The launcher's built-in player: which swap to play on a board at rest.
+// The launcher's built-in player. The swap it plays is the first the game's own move search finds
+// (GameScene::findPossibleMatches, special pairs included), so the search's fixed order makes a game
+// the same for the same seed; here is only which cell it taps, one a frame, to play that swap.
 
 #include <optional>
 
-#include "board/model/BoardText.h"
+#include "board/model/BoardModel.h"
 
-struct BoardSwap {
-    int row1 = 0, col1 = 0, row2 = 0, col2 = 0;
-    bool operator==(const BoardSwap&) const = default;
-};
-
-// The first swap of two neighbouring jewels, in row-major order (each cell with its right, then its
-// upper neighbour), after which one of them stands in a line of three or more of its colour. The
-// multicolour jewel is in no colour's line (the board model's rule). Nothing when no such swap exists.
-[[nodiscard]] std::optional<BoardSwap> findLineMakingSwap(const BoardCells& cells);
+// The cell to tap this frame to swap `first` with `second`, given the selection. A tap next to the
+// selection swaps with it, so a selection next to the planned pair that is not part of it (a script's
+// own tap) is moved away first, never swapped with the wrong jewel.
+[[nodiscard]] Cell autoplayTap(Cell first, Cell second, std::optional<Cell> selected);

@@ -23,7 +23,6 @@
 
 namespace {
 
-constexpr float kEffectFrameTime = 0.08f;
 constexpr float kSparkleFrameTime = 0.05f;
 constexpr float kCellWearTime = 0.3f;
 

@@ -104,6 +104,15 @@ Jewel* GameScene::jewelAt(Cell cell) const {
     return board[static_cast<std::size_t>(cell.row)][static_cast<std::size_t>(cell.col)];
 }
 
+Jewel* GameScene::replaceJewel(Jewel* old, JEWEL_TYPE type, JEWEL_SPECIAL_TYPE kind) {
+    Jewel* jewel = Jewel::initJewel(type, kind, old->row, old->col);
+    if (jewel == nullptr) return nullptr;
+    board[static_cast<std::size_t>(old->row)][static_cast<std::size_t>(old->col)] = jewel;
+    boardLayer->addChild(jewel, zJewel);
+    old->removeFromParentAndCleanup(true);
+    return jewel;
+}
+
 void GameScene::runAfter(double seconds, std::function<void()> then) {
     runAction(engine::Sequence::create(
         {engine::DelayTime::create(seconds), engine::CallFunc::create(std::move(then), this)}));

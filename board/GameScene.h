@@ -157,7 +157,7 @@ public:
     [[nodiscard]] std::optional<std::string> setBoard(
         const std::vector<std::string>& rowsBottomFirst) override;
     // The built-in player: one tap a frame while the board is at rest, selecting and swapping the
-    // first pair that lines up three.
+    // first possible swap of findPossibleMatches.
     [[nodiscard]] bool autoplayFrame() override;
 
     [[nodiscard]] const char* typeName() const override { return "GameScene"; }
@@ -176,6 +176,7 @@ public:
     int comboCount = 0;
     int moveScore = 0;
     engine::RefPtr<engine::RefArray> hints;
+    bool shuffling = false;  // from shuffleJewelsBoard until onShuffleBoardCompleted
 
     GameScene() = default;
 
@@ -212,6 +213,22 @@ private:
     void blastThunder(const Jewel& thunder);
     void blastBomb(const Jewel& bomb);
     void blastColour();
+    // A jewel of `type` and `kind` takes the cell of `old`, which leaves the board without scoring.
+    Jewel* replaceJewel(Jewel* old, JEWEL_TYPE type, JEWEL_SPECIAL_TYPE kind);
+
+    // processingForSpecialMatched's combinations (board/CombinedEffects.cpp). The pair scores and goes
+    // without its own blasts; the cells of a run, from `from` to the board's edge, go with theirs.
+    void removePair(Jewel* first, Jewel* second);
+    void destroyRun(Cell from, Direction towards);
+    void thunderWithThunder(Jewel* first, Jewel* second);
+    void thunderWithBomb(Jewel* first, Jewel* second);
+    void bombWithBomb(Jewel* first, Jewel* second);
+    void multicolourWithPlain(Jewel* multicolour, Jewel* plain);
+    // The partner's colour turns into thunders (or bombs), which go with the ones already there.
+    void multicolourWithSpecial(Jewel* multicolour, Jewel* special);
+    void multicolourWithMulticolour(Jewel* first, Jewel* second);
+    // Worth 40, one blink over 0.3 s, then destroyJewel.
+    void blinkAndGo(Jewel* jewel);
 
     // The settle's judgement of the move: the combo achievements and the praise picture.
     void judgeMove();

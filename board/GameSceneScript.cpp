@@ -1,7 +1,7 @@
 // The game scene's side of the desktop launcher: the board's part of the dump's `game` (the session
 // adds the rules' own fields, session/GameSessionDump.cpp), where a board cell
 // is on screen (`tap-cell`, `swap`), `set-board`, which deals a written board in place of the jewels
-// at rest, and the built-in player of `autoplay`.
+// at rest, and the built-in player of `autoplay`, which plays the first swap the move search finds.
 
 #include <nlohmann/json.hpp>
 #include <string>
@@ -17,20 +17,6 @@ namespace {
 
 constexpr int kAutoplayTouch = 7;
 
-// The built-in player taps one cell a frame, chosen from the selection as it is, so that a selection
-// left by a script's own taps never swaps the wrong pair (a tap next to the selection swaps with it).
-Cell autoplayTap(const BoardSwap& plan, const Jewel* selected) {
-    const Cell first{plan.row1, plan.col1};
-    const Cell second{plan.row2, plan.col2};
-    if (selected == nullptr) return first;
-    const Cell current = selected->cell();
-    if (current == first) return second;
-    if (current == second || !areNeighbours(current, first)) return first;
-    if (!areNeighbours(current, second)) return second;
-    // Next to both: move the selection two cells away first.
-    return {current.row >= 2 ? current.row - 2 : current.row + 2, current.col};
-}
-
 nlohmann::json cellBgRows(const BoardGrid<engine::Sprite>& cellBgs) {
     nlohmann::json rows = nlohmann::json::array();
     for (const auto& row : cellBgs) {
@@ -39,6 +25,20 @@ nlohmann::json cellBgRows(const BoardGrid<engine::Sprite>& cellBgs) {
         rows.push_back(text);
     }
     return rows;
+}
+
+// Where each hint picture stands on the board and how it is turned, in the order they were placed.
+nlohmann::json hintPictures(const engine::RefArray* hints) {
+    nlohmann::json pictures = nlohmann::json::array();
+    if (hints == nullptr) return pictures;
+    for (const engine::Ref* object : *hints) {
+        if (const auto* picture = dynamic_cast<const engine::Node*>(object)) {
+            pictures.push_back({{"x", picture->getPosition().x},
+                                {"y", picture->getPosition().y},
+                                {"rotation", picture->getRotation()}});
+        }
+    }
+    return pictures;
 }
 
 }  // namespace
@@ -52,7 +52,9 @@ void GameScene::addToStateDump(nlohmann::json& dump) const {
         {"selected", selectedJewel != nullptr
                          ? nlohmann::json::array({selectedJewel->row, selectedJewel->col})
                          : nlohmann::json(nullptr)},
-        {"hints", hints ? hints->size() : 0},
+        {"hints", hintPictures(hints.get())},
+        {"possibleMoves", findPossibleMatches()->size()},
+        {"shuffling", shuffling},
     };
     if (hasCellBgs) game["cellBgs"] = cellBgRows(cellBgs);
     session_.addToStateDump(game);
@@ -112,9 +114,12 @@ bool GameScene::autoplayFrame() {
         return true;
     }
     if (!session_.mayTouchBoard() || isBusy) return true;
-    const std::optional<BoardSwap> plan = findLineMakingSwap(boardCells());
-    if (!plan) return true;
-    const Cell tap = autoplayTap(*plan, selectedJewel);
+    const engine::RefPtr<engine::RefArray> moves(findPossibleMatches());
+    const auto* plan = moves->empty() ? nullptr : moves->atAs<SwapInfo>(0);
+    if (plan == nullptr) return true;
+    const std::optional<Cell> selected =
+        selectedJewel != nullptr ? std::optional<Cell>(selectedJewel->cell()) : std::nullopt;
+    const Cell tap = autoplayTap(plan->firstCell(), plan->secondCell(), selected);
     const std::optional<engine::Vec2> point = boardCellCentre(tap.row, tap.col);
     if (!point) return true;
     director.queueTouch(engine::TouchPhase::Began, kAutoplayTouch, *point);

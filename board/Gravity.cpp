@@ -159,7 +159,7 @@ void GameScene::judgeMove() {
 
     if (const char* picture = praisePicture(comboCount, moveScore)) {
         if (engine::Sprite* praise = engine::Sprite::createWithSpriteFrameName(picture)) {
-            praise->setPosition(320, 470);
+            praise->setPosition(kNoticeX, kNoticeY);
             boardLayer->addChild(praise, zNotice);
             praise->runAction(
                 engine::Sequence::create({engine::DelayTime::create(0.1), engine::ScaleTo::create(0.15, 1.2f),

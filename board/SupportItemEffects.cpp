@@ -57,12 +57,7 @@ void GameScene::transformToSpecial(Jewel* jewel) {
     if (!isOnBoard(jewel)) return;
     static constexpr JEWEL_SPECIAL_TYPE kKinds[] = {SPECIAL_THUNDER_ROW, SPECIAL_THUNDER_COLUMN,
                                                     SPECIAL_BOMB};
-    const JEWEL_SPECIAL_TYPE kind = kKinds[lrand48() % 3];
-    Jewel* special = Jewel::initJewel(jewel->type, kind, jewel->row, jewel->col);
-    if (special == nullptr) return;
-    board[static_cast<std::size_t>(jewel->row)][static_cast<std::size_t>(jewel->col)] = special;
-    boardLayer->addChild(special, zJewel);
-    jewel->removeFromParentAndCleanup(true);
+    replaceJewel(jewel, jewel->type, kKinds[lrand48() % 3]);
 }
 
 void GameScene::removeJewel(Cell cell, int points) {

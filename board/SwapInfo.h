@@ -1,6 +1,7 @@
 #pragma once
 // One possible swap between two neighbouring cells: x holds the row and y the column of each cell.
 
+#include "board/model/BoardModel.h"
 #include "engine/base/Geometry.h"
 #include "engine/base/Ref.h"
 
@@ -19,6 +20,9 @@ public:
         return (first == other.first && second == other.second) ||
                (first == other.second && second == other.first);
     }
+
+    [[nodiscard]] Cell firstCell() const { return {static_cast<int>(first.x), static_cast<int>(first.y)}; }
+    [[nodiscard]] Cell secondCell() const { return {static_cast<int>(second.x), static_cast<int>(second.y)}; }
 
     engine::Vec2 first;
     engine::Vec2 second;

@@ -2,7 +2,7 @@
 // pixels from where the touch began swaps, and when the swap's animation ends it either stands and
 // its lines are resolved, or the two jewels go back.
 
-#include <cstdlib>
+#include <cmath>
 
 #include "board/GameScene.h"
 #include "engine/actions/Actions.h"
@@ -10,7 +10,7 @@
 
 namespace {
 
-constexpr int kDragDistance = 50;
+constexpr float kDragDistance = 50;
 
 }  // namespace
 
@@ -50,10 +50,11 @@ void GameScene::onTouchesMoved(const std::vector<engine::Touch>& touches) {
 
     const engine::Vec2 at = touches.front().location;
     // Whole pixels, cut towards zero, before the sign is dropped: a drag of 50.7 pixels counts as 50.
-    const int dx = std::abs(static_cast<int>(at.x - touchBeganLocation.x));
-    const int dy = std::abs(static_cast<int>(at.y - touchBeganLocation.y));
+    // Kept in float, so that no distance is too far to measure; a distance that is no number is no drag.
+    const float dx = std::fabs(std::trunc(at.x - touchBeganLocation.x));
+    const float dy = std::fabs(std::trunc(at.y - touchBeganLocation.y));
     const bool horizontal = dx > dy;
-    if ((horizontal ? dx : dy) < kDragDistance) return;
+    if (!((horizontal ? dx : dy) >= kDragDistance)) return;
 
     int row = selectedJewel->row;
     int col = selectedJewel->col;

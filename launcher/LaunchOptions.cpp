@@ -110,10 +110,11 @@ std::variant<LaunchOptions, OptionError> parseLaunchOptions(const std::vector<st
             inlineValue = name.substr(eq + 1);
             name.resize(eq);
         }
-        if (name == "--headless" || name == "--window" || name == "--help") {
+        if (name == "--headless" || name == "--window" || name == "--draw-every-frame" || name == "--help") {
             if (inlineValue) return OptionError{name + ": takes no value"};
             if (name == "--headless") parser.headlessAsked = true;
             if (name == "--window") parser.windowAsked = true;
+            if (name == "--draw-every-frame") parser.options.drawEveryFrame = true;
             if (name == "--help") parser.options.help = true;
             continue;
         }
@@ -150,6 +151,8 @@ std::string usageText() {
            "  --host jvm|none     the Java host over JNI, or none (default jvm)\n"
            "  --ads none|simulate desktop ad network behaviour (default none)\n"
            "  --config FILE       configuration file (default: glintmere.json next to the executable)\n"
+           "  --draw-every-frame  draw every frame (default: headless only for screenshots, a window\n"
+           "                      only when something on screen changed)\n"
            "  --help              this text\n";
 }
 

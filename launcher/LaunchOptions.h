@@ -23,6 +23,9 @@ struct LaunchOptions {
     HostMode host = HostMode::Jvm;
     AdsMode ads = AdsMode::None;
     std::optional<std::string> configPath;
+    // Draw (and in a window show) every frame. Otherwise a headless run draws only for screenshots and
+    // a window only frames in which something on screen changed.
+    bool drawEveryFrame = false;
     bool help = false;
 };
 

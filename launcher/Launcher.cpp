@@ -1,6 +1,9 @@
 #include "launcher/Launcher.h"
 
 #include <unistd.h>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 #include <algorithm>
 #include <chrono>
@@ -131,6 +134,12 @@ void prepareServices(const Plan& plan) {
     if (!accountConfig().loadFile(plan.config.string())) {
         engine::log("LAUNCHER: configuration %s not loaded; using the defaults", plan.config.c_str());
     }
+    // A relative bundle lies beside the configuration file, as the build tree's demo CA does.
+    const std::string caBundle = accountConfig().getString("HTTP_CA_BUNDLE", "");
+    if (!caBundle.empty()) {
+        engine::HttpClient::shared().setCaBundlePath(
+            fs::absolute(plan.config.parent_path() / caBundle).string());
+    }
     // A store that cannot write its file says why itself, once.
     (void)engine::SettingsStore::shared().open(files.getWritablePath());
 }
@@ -150,13 +159,26 @@ volatile std::sig_atomic_t interrupted = 0;
 
 void onInterrupt(int) { interrupted = 1; }
 
-// One frame of the run: host events due, the director's step, the picture shown.
+using Clock = std::chrono::steady_clock;
+
+// One frame of the run: host events due, the director's step, the picture shown. Headless runs that
+// do not draw every frame draw only when a picture is asked for; it then shows the state of the last
+// frame, exactly what drawing every frame would have left.
 class Frames final : public FrameDriver {
 public:
-    Frames(engine::RenderTarget& target, bool deterministic)
-        : target_(target), deterministic_(deterministic) {}
+    // `window` is null headless; a windowed script keeps the pace of the frame interval.
+    Frames(engine::RenderTarget& target, engine::Window* window, bool deterministic)
+        : target_(target), window_(window), deterministic_(deterministic) {}
 
-    bool advanceFrame() override { return advance(kFrameSeconds); }
+    bool advanceFrame() override {
+        if (window_ != nullptr) {
+            const auto due = lastFrame_ + std::chrono::duration_cast<Clock::duration>(
+                                              std::chrono::duration<double>(kFrameSeconds));
+            if (Clock::now() < due) std::this_thread::sleep_until(due);
+            lastFrame_ = Clock::now();
+        }
+        return advance(kFrameSeconds);
+    }
 
     bool advance(double dt) {
         if (interrupted != 0 || !target_.pollEvents()) return false;
@@ -170,35 +192,47 @@ public:
         return !JvmHost::hostExitRequested();
     }
 
-    std::optional<std::string> saveScreenshot(const std::string& path) override {
+    void drawPendingFrame() override {
         engine::Director& director = engine::Director::shared();
-        // Before the first step nothing has been drawn: draw what would be shown.
-        if (director.getFrameCount() == 0 && director.getRunningScene() != nullptr) {
-            target_.renderer().renderFrame(*director.getRunningScene());
-        }
+        if (director.getLastDrawnFrame() != director.getFrameCount()) director.drawFrame(target_.renderer());
+    }
+
+    std::optional<std::string> saveScreenshot(const std::string& path) override {
+        drawPendingFrame();
         if (!target_.saveScreenshot(path)) return std::string("cannot write the picture");
         return std::nullopt;
     }
 
 private:
     engine::RenderTarget& target_;
+    engine::Window* window_;
     bool deterministic_;
+    Clock::time_point lastFrame_;
 };
 
+// A long stall (a debugger, a suspended laptop) is one slow frame, not a burst of catching up; a
+// window at rest also sleeps at most this long, so game time keeps up with the wall clock.
+constexpr double kLongestFrame = 0.25;
+
 // A run without a script: frames at the pace of the wall clock until the window closes, the host asks
-// to exit, or the process is interrupted.
-void runFreely(Frames& frames, bool headless) {
-    using Clock = std::chrono::steady_clock;
+// to exit, or the process is interrupted. A window waits for events between frames: one frame
+// interval while something runs every frame, until the next timer when only timers wait, and as long
+// as it may when nothing is due.
+void runFreely(Frames& frames, engine::Window* window) {
+    const auto seconds = [](double s) {
+        return std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(s));
+    };
     auto last = Clock::now();
-    const auto interval = std::chrono::duration<double>(kFrameSeconds);
     while (true) {
         const auto now = Clock::now();
-        // A long stall (a debugger, a suspended laptop) is one slow frame, not a burst of catching up.
-        const double dt = std::min(std::chrono::duration<double>(now - last).count(), 0.25);
+        const double dt = std::min(std::chrono::duration<double>(now - last).count(), kLongestFrame);
         last = now;
         if (!frames.advance(dt > 0 ? dt : kFrameSeconds)) return;
-        // The window paces itself in present(); offscreen nothing does.
-        if (headless) std::this_thread::sleep_until(now + interval);
+        std::this_thread::sleep_until(now + seconds(kFrameSeconds));
+        if (window == nullptr) continue;
+        const double idle = std::min(engine::Director::shared().secondsUntilDue(), kLongestFrame);
+        const double left = std::chrono::duration<double>(now + seconds(idle) - Clock::now()).count();
+        if (left > 0 && !window->waitForEvents(left)) return;
     }
 }
 
@@ -218,6 +252,13 @@ void shutDown() {
 }  // namespace
 
 int runLauncher(int argc, char** argv) {
+#if defined(__GLIBC__)
+    // Pictures are large allocations that come and go (the texture cache lets them go and decodes
+    // them again). A fixed threshold keeps each in its own mapping, returned to the system when freed;
+    // glibc would otherwise raise the threshold after the first large free and keep later pictures in
+    // a heap it cannot give back.
+    mallopt(M_MMAP_THRESHOLD, 256 * 1024);
+#endif
     auto parsedOptions = parseLaunchOptions(std::vector<std::string>(argv + 1, argv + argc));
     if (auto* error = std::get_if<OptionError>(&parsedOptions)) {
         std::fprintf(stderr, "glintmere: %s\n", error->message.c_str());
@@ -262,7 +303,15 @@ int runLauncher(int argc, char** argv) {
     startHost(plan);
 
     engine::Director& director = engine::Director::shared();
-    director.setRenderer(&output->renderer());
+    // Headless, pictures are drawn when a screenshot asks for one (Frames::drawPendingFrame); drawing
+    // so seldom, the run keeps no pictures' pixels but those of the last screenshot.
+    if (window || options.drawEveryFrame) {
+        director.setRenderer(&output->renderer());
+    } else {
+        engine::TextureCache::shared().setBudget(0);
+    }
+    director.setDrawPolicy(options.drawEveryFrame ? engine::Director::DrawPolicy::EveryFrame
+                                                  : engine::Director::DrawPolicy::WhenChanged);
     director.setFrameSize(frame);
     GameApplication application;
     if (window) {
@@ -276,7 +325,7 @@ int runLauncher(int argc, char** argv) {
     }
     if (!application.run()) engine::log("LAUNCHER: the game did not start");
 
-    Frames frames(*output, options.scriptPath.has_value());
+    Frames frames(*output, window.get(), options.scriptPath.has_value());
     int status = 0;
     if (options.scriptPath) {
         if (auto failure = runScript(plan.script, frames)) {
@@ -285,7 +334,7 @@ int runLauncher(int argc, char** argv) {
             status = 2;
         }
     } else {
-        runFreely(frames, options.headless);
+        runFreely(frames, window.get());
     }
 
     shutDown();

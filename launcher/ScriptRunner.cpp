@@ -92,6 +92,7 @@ struct Runner {
             return Flow::Continue;
         }
         std::vector<std::string> bottomFirst(c.rowsTopFirst.rbegin(), c.rowsTopFirst.rend());
+        frames.drawPendingFrame();
         if (auto problem = scene->setBoard(bottomFirst)) notAvailable("set-board", *problem);
         return Flow::Continue;
     }

@@ -18,6 +18,9 @@ public:
     [[nodiscard]] virtual bool advanceFrame() = 0;
     // Saves the current frame as PNG at frame size; the reason when it cannot.
     [[nodiscard]] virtual std::optional<std::string> saveScreenshot(const std::string& path) = 0;
+    // Draws the last frame now if it was not drawn; commands that change the scene between frames call
+    // it first, so a later screenshot still shows that frame, as drawing every frame would.
+    virtual void drawPendingFrame() = 0;
 
 protected:
     ~FrameDriver() = default;

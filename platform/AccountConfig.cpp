@@ -4,7 +4,10 @@
 
 const std::vector<engine::ConfigKey>& accountConfigKeys() {
     static const std::vector<engine::ConfigKey> keys = {
-        {"PROMOTION_HOST", "storage.example.com"},
+        // The demo catalogue server of the build tree (tools/catalogue_server); a published game names
+        // its cloud-storage host here and leaves HTTP_CA_BUNDLE empty.
+        {"PROMOTION_HOST", "127.0.0.1:8443"},
+        {"HTTP_CA_BUNDLE", "promotion-demo-tls/ca.pem"},
         {"DEVELOPER_STORE_URL", "https://play.google.com/store/apps/developer?id=Kestrilo"},
         {"GAME_STORE_URL", "https://play.google.com/store/apps/details?id=com.kestrilo.game.glintmere"},
         {"BANNER_AD_UNIT_ID", "ca-app-pub-0000000000000000/0000000001"},

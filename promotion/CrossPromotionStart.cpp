@@ -1,8 +1,9 @@
 // The splash's start of the cross-promotion (declared in app/SplashServices.h).
 
 #include "app/SplashServices.h"
+#include "promotion/CrossPromotionManager.h"
 
 void startCrossPromotion() {
-    // The cross-promotion manager does not exist yet; when it does, this configures it for
-    // SCREEN_PORTRAIT and "com.kestrilo.game.glintmere" and asks for the promotion games.
+    CrossPromotionManager::getInstance()->config(SCREEN_PORTRAIT, "com.kestrilo.game.glintmere");
+    CrossPromotionManager::getInstance()->getPromotionGames();
 }

@@ -1,5 +1,11 @@
 #include "promotion/PromotionListener.h"
 
-void listenToCrossPromotion(CrossPromotionDelegate* listener) { (void)listener; }
+#include "promotion/CrossPromotionManager.h"
 
-void stopListeningToCrossPromotion(CrossPromotionDelegate* listener) { (void)listener; }
+void listenToCrossPromotion(CrossPromotionDelegate* listener) {
+    CrossPromotionManager::getInstance()->setDelegate(listener);
+}
+
+void stopListeningToCrossPromotion(CrossPromotionDelegate* listener) {
+    CrossPromotionManager::getInstance()->clearDelegateIf(listener);
+}

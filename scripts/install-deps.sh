@@ -6,7 +6,7 @@ set -euo pipefail
 PACKAGES=(
   build-essential cmake ninja-build pkg-config git clang-format
   libsdl2-dev libsdl2-image-dev libsdl2-mixer-dev libsdl2-ttf-dev
-  libcurl4-openssl-dev ca-certificates openssl
+  libcurl4-openssl-dev libssl-dev ca-certificates openssl
   libsqlite3-dev sqlite3
   libpugixml-dev nlohmann-json3-dev
   libcairo2-dev libfreetype-dev libfontconfig-dev

@@ -1,6 +1,7 @@
 #pragma once
 // The board's numbers, in one place: the cells' geometry, the z-orders on the game scene's boardLayer,
-// the score tags, and the timings of the swap, the drops, the falls and the bounce. Positions are
+// the score tags, and the timings of the swap, the drops, the falls and the bounce, the effects, the
+// special pairs and the shuffle. Positions are
 // design pixels in boardLayer, which sits at (0, E/2) in the scene.
 
 // --- cells ---
@@ -14,6 +15,9 @@ inline constexpr float cellY(int row) { return static_cast<float>(row * kCellSiz
 // The board picture's centre, where row beams and column beams cross it.
 inline constexpr float kBoardCentreX = 320;
 inline constexpr float kBoardCentreY = 440;
+// Where the praise and notice pictures appear.
+inline constexpr float kNoticeX = 320;
+inline constexpr float kNoticeY = 470;
 
 // --- z-orders on boardLayer ---
 inline constexpr int zBoardPicture = 0;
@@ -54,3 +58,18 @@ inline constexpr double kRefillArrival = kRefillFallTime + 2 * kBounceTime;
 inline constexpr double kFallPerRow = 0.06;
 inline constexpr double kFallTime = 0.05;
 inline constexpr double kFallsOver = 0.15;
+
+// Blast and combined-effect animations show each picture for 0.08 s.
+inline constexpr float kEffectFrameTime = 0.08f;
+// The special pairs: the jewels that blink and go blink once over 0.3 s; the refill waits for each
+// combination's effect (thunder + thunder, thunder + bomb, bomb + bomb, the multicolour jewel's).
+inline constexpr double kBlinkAndGoTime = 0.3;
+inline constexpr float kThunderPairWait = 0.4f;
+inline constexpr float kThunderBombWait = 0.6f;
+inline constexpr float kBombPairWait = 0.4f;
+inline constexpr float kMulticolourPairWait = 0.55f;
+// The shuffle: the jewels shrink away in 0.5 s and the pairs change places 1.2 s after the notice;
+// they grow back in 0.5 s and the board is judged again 0.6 s after the exchange.
+inline constexpr double kShuffleScaleTime = 0.5;
+inline constexpr double kShuffleExchangeDelay = 1.2;
+inline constexpr double kShuffleSettleDelay = 0.6;

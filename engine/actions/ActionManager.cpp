@@ -97,6 +97,13 @@ void ActionManager::update(double dt) {
     compact();
 }
 
+bool ActionManager::hasRunningActions() const {
+    for (const Entry& entry : entries_) {
+        if (!entry.removed && !entry.paused) return true;
+    }
+    return false;
+}
+
 void ActionManager::compact() {
     if (updating_) return;
     std::size_t kept = 0;

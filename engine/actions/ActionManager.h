@@ -28,6 +28,8 @@ public:
     void pauseTarget(Node* target);
     void resumeTarget(Node* target);
     void removeAll();
+    // Some action is running (not paused): the next frame will advance it.
+    [[nodiscard]] bool hasRunningActions() const;
 
     // Called by the director at the start of every frame; actions added from then on belong to it.
     void beginFrame() { ++frame_; }

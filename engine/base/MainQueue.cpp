@@ -1,5 +1,6 @@
 #include "engine/base/MainQueue.h"
 
+#include <atomic>
 #include <mutex>
 #include <vector>
 
@@ -16,12 +17,19 @@ std::vector<std::function<void()>>& queue() {
     return q;
 }
 
+std::atomic<void (*)()> wakeUpCall{nullptr};
+
 }  // namespace
 
 void MainQueue::post(std::function<void()> task) {
-    std::lock_guard lock(queueMutex());
-    queue().push_back(std::move(task));
+    {
+        std::lock_guard lock(queueMutex());
+        queue().push_back(std::move(task));
+    }
+    if (void (*wakeUp)() = wakeUpCall.load()) wakeUp();
 }
+
+void MainQueue::setWakeUp(void (*wakeUp)()) { wakeUpCall.store(wakeUp); }
 
 void MainQueue::drain() {
     std::vector<std::function<void()>> tasks;

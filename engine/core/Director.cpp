@@ -1,6 +1,7 @@
 #include "engine/core/Director.h"
 
 #include <algorithm>
+#include <limits>
 
 #include "engine/base/AutoreleasePool.h"
 #include "engine/base/Log.h"
@@ -68,7 +69,9 @@ void Director::setFrameSize(Size pixels) {
             static_cast<double>(pixels.height));
         return;
     }
+    if (pixels == frameSize_) return;
     frameSize_ = pixels;
+    markNeedsRedraw();
 }
 
 void Director::setDesignResolutionFixedWidth(Size design) {
@@ -77,7 +80,9 @@ void Director::setDesignResolutionFixedWidth(Size design) {
             static_cast<double>(design.height));
         return;
     }
+    if (design == designSize_) return;
     designSize_ = design;
+    markNeedsRedraw();
 }
 
 Size Director::getVisibleSize() const {
@@ -118,6 +123,7 @@ void Director::applySceneChange() {
     if (incoming == running_) return;
     RefPtr<Scene> outgoing = std::move(running_);
     running_ = incoming;
+    markNeedsRedraw();
     if (outgoing) {
         outgoing->onExit();
         outgoing->cleanup();
@@ -244,8 +250,27 @@ void Director::step(double dt) {
         scheduler_.update(dt);
         actionManager_.update(dt);
     }
-    if (renderer_ != nullptr && running_) renderer_->renderFrame(*running_);
+    if (renderer_ != nullptr && running_ && (drawPolicy_ == DrawPolicy::EveryFrame || needsRedraw_)) {
+        drawFrame(*renderer_);
+    }
     drainAutoreleasePool();
+}
+
+void Director::drawFrame(Renderer& renderer) {
+    if (!running_) return;
+    // Cleared first: a change made while drawing still asks for the next frame.
+    needsRedraw_ = false;
+    renderer.renderFrame(*running_);
+    lastDrawnFrame_ = frames_;
+    ++drawnFrames_;
+}
+
+double Director::secondsUntilDue() const {
+    if (!animating_) return std::numeric_limits<double>::infinity();
+    if (next_ || !input_.empty() || !MainQueue::empty()) return 0;
+    if (paused_) return std::numeric_limits<double>::infinity();
+    if (actionManager_.hasRunningActions()) return 0;
+    return scheduler_.secondsUntilDue();
 }
 
 void Director::reset() {
@@ -276,6 +301,10 @@ void Director::restoreDefaults() {
     animating_ = true;
     scheduler_.resumeAll();
     renderer_ = nullptr;
+    drawPolicy_ = DrawPolicy::EveryFrame;
+    needsRedraw_ = true;
+    lastDrawnFrame_.reset();
+    drawnFrames_ = 0;
     frames_ = 0;
     totalTime_ = 0;
 }

@@ -7,12 +7,15 @@
 //   2. work posted from worker threads (MainQueue) runs: texture and HTTP completions, host events;
 //   3. queued input (touches, the back key) goes to the running scene;
 //   4. timers and per-frame updates run (Scheduler), then actions advance (ActionManager);
-//   5. the scene is drawn when a renderer is attached;
+//   5. the scene is drawn when a renderer is attached: every frame, or only when something on screen
+//      changed since the last drawn frame (DrawPolicy::WhenChanged);
 //   6. the autorelease pool is drained.
-// Tests and scripts drive it headless with a fixed dt; the windowed backend calls it at 60 fps.
+// Tests and scripts drive it headless with a fixed dt; the windowed backend calls it at 60 fps, or less
+// often when nothing is due (secondsUntilDue).
 
 #include <cstdint>
 #include <map>
+#include <optional>
 #include <vector>
 
 #include "engine/actions/ActionManager.h"
@@ -71,6 +74,26 @@ public:
     void setRenderer(Renderer* renderer) { renderer_ = renderer; }
     [[nodiscard]] Renderer* getRenderer() const { return renderer_; }
 
+    // Drawing. EveryFrame (the default) draws in every step; WhenChanged only in steps after something
+    // on screen changed: a node of the running scene moved, turned, was scaled, appeared or left, took
+    // another z-order, opacity, visibility, frame, text or bar extent; the scene or the view changed.
+    enum class DrawPolicy { EveryFrame, WhenChanged };
+    void setDrawPolicy(DrawPolicy policy) { drawPolicy_ = policy; }
+    [[nodiscard]] DrawPolicy getDrawPolicy() const { return drawPolicy_; }
+    // Nodes call it when they change what is on screen.
+    void markNeedsRedraw() { needsRedraw_ = true; }
+    [[nodiscard]] bool needsRedraw() const { return needsRedraw_; }
+    // Draws the running scene with `renderer` now (nothing without a running scene). A target that is
+    // not drawn every frame uses it when it needs the picture, e.g. for a screenshot.
+    void drawFrame(Renderer& renderer);
+    // The frame count at the last drawing, and the frames drawn since the last reset.
+    [[nodiscard]] std::optional<std::uint64_t> getLastDrawnFrame() const { return lastDrawnFrame_; }
+    [[nodiscard]] std::uint64_t getDrawnFrames() const { return drawnFrames_; }
+    // How long a caller may wait before the next step has anything to do: 0 while a per-frame update,
+    // a running action, posted work, queued input or a scene change is pending; the time left on the
+    // nearest timer otherwise; infinity when nothing is due (stopped, paused or still).
+    [[nodiscard]] double secondsUntilDue() const;
+
     // Input, queued for the next step. Points are design pixels of the visible screen. Touches queued
     // one after another with the same phase (and different ids) make one event, delivered together.
     void queueTouch(TouchPhase phase, int id, Vec2 designPoint);
@@ -117,6 +140,10 @@ private:
     Scheduler scheduler_;
     ActionManager actionManager_;
     Renderer* renderer_ = nullptr;
+    DrawPolicy drawPolicy_ = DrawPolicy::EveryFrame;
+    bool needsRedraw_ = true;
+    std::optional<std::uint64_t> lastDrawnFrame_;
+    std::uint64_t drawnFrames_ = 0;
     std::vector<InputEvent> input_;
     std::map<int, TrackedTouch> touches_;
     std::uint64_t frames_ = 0;

@@ -1,6 +1,7 @@
 #include "engine/core/Scheduler.h"
 
 #include <algorithm>
+#include <limits>
 
 #include "engine/actions/Action.h"
 #include "engine/base/Log.h"
@@ -91,6 +92,20 @@ bool Scheduler::isUpdateScheduled(const Node* target) const {
         if (!update.removed && update.target == target) return true;
     }
     return false;
+}
+
+double Scheduler::secondsUntilDue() const {
+    double due = std::numeric_limits<double>::infinity();
+    if (pausedAll_) return due;
+    for (const Update& update : updates_) {
+        if (!update.removed && !update.paused) return 0;
+    }
+    for (const Timer& timer : timers_) {
+        if (timer.removed || timer.paused) continue;
+        if (timer.repeat && timer.interval <= Action::kTimeTolerance) return 0;
+        due = std::min(due, std::max(0.0, timer.interval - timer.elapsed));
+    }
+    return due;
 }
 
 void Scheduler::removeAll() {

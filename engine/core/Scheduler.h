@@ -39,6 +39,10 @@ public:
     [[nodiscard]] bool isPausedAll() const { return pausedAll_; }
     void removeAll();
 
+    // How long nothing will be due: 0 while a per-frame update (or an every-frame timer) runs, the
+    // time left on the nearest timer otherwise, infinity when nothing is scheduled or all is paused.
+    [[nodiscard]] double secondsUntilDue() const;
+
     void beginFrame() { ++frame_; }
     // Runs due timers, then the per-frame updates.
     void update(double dt);

@@ -22,8 +22,11 @@ bool LabelBMFont::initWithString(const std::string& text, const std::string& fon
 }
 
 void LabelBMFont::setString(const std::string& text) {
+    // Labels are often told the text they show (a score shown every frame): nothing to lay out.
+    if (text == text_ && !pages_.empty()) return;
     text_ = text;
     layout();
+    changedOnScreen();
 }
 
 void LabelBMFont::layout() {

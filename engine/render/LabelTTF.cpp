@@ -74,6 +74,7 @@ void LabelTTF::setColor(Color3B color) {
 }
 
 void LabelTTF::render() {
+    if (texture_) changedOnScreen();
     texture_.reset();
     textRect_ = Rect();
     const float scale = rasterScale();
@@ -108,6 +109,7 @@ void LabelTTF::render() {
     if (verticalAlignment_ == VerticalTextAlignment::Top) y = box.height - textSize.height;
     textRect_ = Rect(x, y, textSize.width, textSize.height);
     setContentSize(box);
+    changedOnScreen();
 }
 
 void LabelTTF::draw(Renderer& renderer, const AffineTransform& transform, float opacity) {

@@ -39,7 +39,28 @@ bool ProgressTimer::initWithSprite(Sprite* sprite) {
 }
 
 void ProgressTimer::setPercentage(float percentage) {
-    percentage_ = std::isnan(percentage) ? 0.0f : std::clamp(percentage, 0.0f, 100.0f);
+    const float shown = std::isnan(percentage) ? 0.0f : std::clamp(percentage, 0.0f, 100.0f);
+    if (shown == percentage_) return;
+    percentage_ = shown;
+    changedOnScreen();
+}
+
+void ProgressTimer::setType(Type type) {
+    if (type == type_) return;
+    type_ = type;
+    changedOnScreen();
+}
+
+void ProgressTimer::setMidpoint(Vec2 midpoint) {
+    if (midpoint == midpoint_) return;
+    midpoint_ = midpoint;
+    changedOnScreen();
+}
+
+void ProgressTimer::setBarChangeRate(Vec2 rate) {
+    if (rate == rate_) return;
+    rate_ = rate;
+    changedOnScreen();
 }
 
 Rect ProgressTimer::visibleRect() const {

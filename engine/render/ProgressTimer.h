@@ -5,7 +5,9 @@
 // change rate says along which axes it grows: an axis with rate 1 shows `percentage` of the picture's
 // extent, centred on the midpoint and shifted back inside the picture where it would stick out; an axis
 // with rate 0 always shows the whole extent. So midpoint (0, 0.5) with rate (1, 0) is a horizontal bar
-// filling from the left. The percentage is kept within 0..100. The content size is the sprite's.
+// filling from the left. The percentage is kept within 0..100. The content size is the sprite's. The
+// sprite is not in the node tree: a frame or opacity given to it later is drawn, but does not by
+// itself ask a window that draws only changes for a new frame.
 
 #include "engine/base/RefPtr.h"
 #include "engine/render/Sprite.h"
@@ -20,11 +22,11 @@ public:
     static ProgressTimer* create(Sprite* sprite);
     bool initWithSprite(Sprite* sprite);
 
-    void setType(Type type) { type_ = type; }
+    void setType(Type type);
     [[nodiscard]] Type getType() const { return type_; }
-    void setMidpoint(Vec2 midpoint) { midpoint_ = midpoint; }
+    void setMidpoint(Vec2 midpoint);
     [[nodiscard]] Vec2 getMidpoint() const { return midpoint_; }
-    void setBarChangeRate(Vec2 rate) { rate_ = rate; }
+    void setBarChangeRate(Vec2 rate);
     [[nodiscard]] Vec2 getBarChangeRate() const { return rate_; }
     void setPercentage(float percentage);
     [[nodiscard]] float getPercentage() const { return percentage_; }

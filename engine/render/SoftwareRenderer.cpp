@@ -5,13 +5,18 @@
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
+#if defined(__x86_64__)
+#include <immintrin.h>
+#endif
 
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstring>
 
 #include "engine/core/Director.h"
 #include "engine/render/Texture.h"
+#include "engine/render/TextureCache.h"
 #include "engine/scene/Node.h"
 
 namespace engine {
@@ -50,15 +55,21 @@ inline std::uint32_t blend(std::uint32_t source, std::uint32_t destination, std:
 }
 
 #if defined(__SSE2__)
+// (s * w + d * (256 - w) + 128) >> 8 in 16-bit lanes, written as ((s - d) * w + d * 256 + 128) >> 8:
+// the sum is below 65536, so computing it modulo 65536 gives it exactly with one multiply.
+inline __m128i mixLanes(__m128i s, __m128i d, __m128i w, __m128i rounding) {
+    const __m128i sum = _mm_add_epi16(_mm_mullo_epi16(_mm_sub_epi16(s, d), w), _mm_slli_epi16(d, 8));
+    return _mm_srli_epi16(_mm_add_epi16(sum, rounding), 8);
+}
+
 // Four pixels at once, the same arithmetic as `mix` in 16-bit lanes; groups that are wholly clear or
 // wholly solid are skipped or copied.
-void blendRow(const std::uint32_t* in, std::uint32_t* out, int count, std::uint32_t alpha) {
+void blendRowSse2(const std::uint32_t* in, std::uint32_t* out, int count, std::uint32_t alpha) {
     const __m128i zero = _mm_setzero_si128();
     const __m128i lowByte = _mm_set1_epi32(0xff);
     const __m128i opaque = _mm_set1_epi32(static_cast<int>(0xff000000u));
     const __m128i scale = _mm_set1_epi32(static_cast<int>(alpha));
     const __m128i half = _mm_set1_epi32(128);
-    const __m128i full = _mm_set1_epi16(256);
     const __m128i rounding = _mm_set1_epi16(128);
     int i = 0;
     for (; i + 4 <= count; i += 4) {
@@ -81,27 +92,88 @@ void blendRow(const std::uint32_t* in, std::uint32_t* out, int count, std::uint3
         const __m128i weight16 = _mm_or_si128(weight32, _mm_slli_epi32(weight32, 16));
         const __m128i weightLow = _mm_unpacklo_epi32(weight16, weight16);
         const __m128i weightHigh = _mm_unpackhi_epi32(weight16, weight16);
-        const __m128i low = _mm_srli_epi16(
-            _mm_add_epi16(_mm_add_epi16(_mm_mullo_epi16(_mm_unpacklo_epi8(solidSource, zero), weightLow),
-                                        _mm_mullo_epi16(_mm_unpacklo_epi8(destination, zero),
-                                                        _mm_sub_epi16(full, weightLow))),
-                          rounding),
-            8);
-        const __m128i high = _mm_srli_epi16(
-            _mm_add_epi16(_mm_add_epi16(_mm_mullo_epi16(_mm_unpackhi_epi8(solidSource, zero), weightHigh),
-                                        _mm_mullo_epi16(_mm_unpackhi_epi8(destination, zero),
-                                                        _mm_sub_epi16(full, weightHigh))),
-                          rounding),
-            8);
+        const __m128i low = mixLanes(_mm_unpacklo_epi8(solidSource, zero),
+                                     _mm_unpacklo_epi8(destination, zero), weightLow, rounding);
+        const __m128i high = mixLanes(_mm_unpackhi_epi8(solidSource, zero),
+                                      _mm_unpackhi_epi8(destination, zero), weightHigh, rounding);
         _mm_storeu_si128(target, _mm_packus_epi16(low, high));
     }
     for (; i < count; ++i) out[i] = blend(in[i], out[i], alpha);
 }
-#else
-void blendRow(const std::uint32_t* in, std::uint32_t* out, int count, std::uint32_t alpha) {
+#endif
+
+#if defined(__x86_64__)
+__attribute__((target("avx2"))) inline __m256i mixLanesAvx2(__m256i s, __m256i d, __m256i w,
+                                                            __m256i rounding) {
+    const __m256i sum =
+        _mm256_add_epi16(_mm256_mullo_epi16(_mm256_sub_epi16(s, d), w), _mm256_slli_epi16(d, 8));
+    return _mm256_srli_epi16(_mm256_add_epi16(sum, rounding), 8);
+}
+
+// Eight pixels at once where the processor has AVX2: the lanes of the SSE2 version side by side (the
+// unpacking and packing stay within each 128-bit half), so the pixels are the same.
+__attribute__((target("avx2"))) void blendRowAvx2(const std::uint32_t* in, std::uint32_t* out, int count,
+                                                  std::uint32_t alpha) {
+    const __m256i zero = _mm256_setzero_si256();
+    const __m256i lowByte = _mm256_set1_epi32(0xff);
+    const __m256i opaque = _mm256_set1_epi32(static_cast<int>(0xff000000u));
+    const __m256i scale = _mm256_set1_epi32(static_cast<int>(alpha));
+    const __m256i half = _mm256_set1_epi32(128);
+    const __m256i rounding = _mm256_set1_epi16(128);
+    int i = 0;
+    for (; i + 8 <= count; i += 8) {
+        const __m256i source = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(in + i));
+        __m256i a = _mm256_srli_epi32(source, 24);
+        if (alpha != 255) {
+            const __m256i t = _mm256_add_epi32(_mm256_mullo_epi16(a, scale), half);
+            a = _mm256_srli_epi32(_mm256_add_epi32(t, _mm256_srli_epi32(t, 8)), 8);
+        }
+        if (_mm256_movemask_epi8(_mm256_cmpeq_epi32(a, zero)) == -1) continue;
+        auto* target = reinterpret_cast<__m256i*>(out + i);
+        const __m256i solidSource = _mm256_or_si256(source, opaque);
+        if (_mm256_movemask_epi8(_mm256_cmpeq_epi32(a, lowByte)) == -1) {
+            _mm256_storeu_si256(target, solidSource);
+            continue;
+        }
+        const __m256i destination = _mm256_loadu_si256(target);
+        const __m256i weight32 = _mm256_add_epi32(a, _mm256_srli_epi32(a, 7));
+        const __m256i weight16 = _mm256_or_si256(weight32, _mm256_slli_epi32(weight32, 16));
+        const __m256i weightLow = _mm256_unpacklo_epi32(weight16, weight16);
+        const __m256i weightHigh = _mm256_unpackhi_epi32(weight16, weight16);
+        const __m256i low = mixLanesAvx2(_mm256_unpacklo_epi8(solidSource, zero),
+                                         _mm256_unpacklo_epi8(destination, zero), weightLow, rounding);
+        const __m256i high = mixLanesAvx2(_mm256_unpackhi_epi8(solidSource, zero),
+                                          _mm256_unpackhi_epi8(destination, zero), weightHigh, rounding);
+        _mm256_storeu_si256(target, _mm256_packus_epi16(low, high));
+    }
+    blendRowSse2(in + i, out + i, count - i, alpha);
+}
+#endif
+
+#if !defined(__SSE2__)
+void blendRowPlain(const std::uint32_t* in, std::uint32_t* out, int count, std::uint32_t alpha) {
     for (int i = 0; i < count; ++i) out[i] = blend(in[i], out[i], alpha);
 }
 #endif
+
+using BlendRow = void (*)(const std::uint32_t*, std::uint32_t*, int, std::uint32_t);
+
+// The widest blending the processor runs; all give the same pixels.
+BlendRow widestBlendRow() {
+#if defined(__x86_64__)
+    if (__builtin_cpu_supports("avx2")) return blendRowAvx2;
+#endif
+#if defined(__SSE2__)
+    return blendRowSse2;
+#else
+    return blendRowPlain;
+#endif
+}
+
+void blendRow(const std::uint32_t* in, std::uint32_t* out, int count, std::uint32_t alpha) {
+    static const BlendRow chosen = widestBlendRow();
+    chosen(in, out, count, alpha);
+}
 
 inline std::uint32_t* rowOf(SDL_Surface* surface, int y) {
     return reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(surface->pixels) +
@@ -116,6 +188,25 @@ inline const std::uint32_t* rowOf(const SDL_Surface* surface, int y) {
 struct FramePoint {
     double x, y;
 };
+
+// Texel coordinates in fixed point: 32 fraction bits in 64, so a row of the widest frame (16384
+// pixels) stepped by a rounded increment drifts by less than 2^-17 of a texel.
+using Fixed = std::int64_t;
+constexpr int kFractionBits = 32;
+constexpr Fixed kOne = Fixed{1} << kFractionBits;
+// Scaling by a power of two is exact.
+constexpr double kOneAsDouble = 4294967296.0;
+
+// Exact for the start of a row: fixedFloor(u) >> 32 == floor(u).
+inline Fixed fixedFloor(double value) {
+    const double scaled = value * kOneAsDouble;
+    const auto truncated = static_cast<Fixed>(scaled);
+    return static_cast<double>(truncated) > scaled ? truncated - 1 : truncated;
+}
+inline Fixed fixedRound(double value) { return std::llround(value * kOneAsDouble); }
+inline int texelIndex(Fixed value, int low, int high) {
+    return std::clamp(static_cast<int>(value >> kFractionBits), low, high);
+}
 
 // An edge of a quad, its ends taken in a fixed order (top first) so that two quads sharing the edge
 // get the very same x on every row.
@@ -140,11 +231,23 @@ struct Edge {
 
 }  // namespace
 
-SoftwareRenderer::SoftwareRenderer(SDL_Surface* target) : target_(target) {}
+SoftwareRenderer::SoftwareRenderer(SDL_Surface* target) : target_(target) {
+    if (target_ != nullptr) texels_.resize(static_cast<std::size_t>(target_->w) * kTexelRows);
+}
+
+std::uint32_t* SoftwareRenderer::texelRow(int row) {
+    return texels_.data() + static_cast<std::ptrdiff_t>(row) * target_->w;
+}
 
 Size SoftwareRenderer::getFrameSize() const {
     if (target_ == nullptr) return {};
     return {static_cast<float>(target_->w), static_cast<float>(target_->h)};
+}
+
+void SoftwareRenderer::setClearColor(Color4B color) {
+    if (color == clearColor_) return;
+    clearColor_ = color;
+    Director::shared().markNeedsRedraw();
 }
 
 void SoftwareRenderer::clear() {
@@ -155,19 +258,25 @@ void SoftwareRenderer::clear() {
 
 void SoftwareRenderer::renderFrame(Node& scene) {
     if (target_ == nullptr) return;
-    clear();
+    // Cleared by the first quad that draws, unless that quad is opaque and covers the whole frame.
+    clearPending_ = true;
     scene.visit(*this, viewTransform(getFrameSize(), Director::shared().getDesignResolution().width), 1.0f);
+    if (clearPending_) clear();
+    clearPending_ = false;
+    ++renderedFrames_;
 }
 
 void SoftwareRenderer::drawQuads(const Texture& texture, std::span<const TexturedQuad> quads,
                                  const AffineTransform& transform, float opacity) {
-    if (target_ == nullptr || texture.getSurface() == nullptr) return;
+    if (target_ == nullptr) return;
     const auto alpha = static_cast<std::uint32_t>(std::lround(std::clamp(opacity, 0.0f, 1.0f) * 255));
     if (alpha == 0) return;
-    for (const TexturedQuad& quad : quads) drawQuad(texture, quad, transform, alpha);
+    const SDL_Surface* pixels = TextureCache::shared().pixelsForDrawing(texture);
+    if (pixels == nullptr) return;
+    for (const TexturedQuad& quad : quads) drawQuad(*pixels, texture.isOpaque(), quad, transform, alpha);
 }
 
-void SoftwareRenderer::drawQuad(const Texture& texture, const TexturedQuad& quad,
+void SoftwareRenderer::drawQuad(const SDL_Surface& source, bool opaque, const TexturedQuad& quad,
                                 const AffineTransform& transform, std::uint32_t alpha) {
     std::array<FramePoint, 4> p;
     for (std::size_t i = 0; i < 4; ++i) {
@@ -185,14 +294,8 @@ void SoftwareRenderer::drawQuad(const Texture& texture, const TexturedQuad& quad
     const double dbdx = -e1y / det, dbdy = e1x / det;
     const double dudx = t1u * dadx + t2u * dbdx, dudy = t1u * dady + t2u * dbdy;
     const double dvdx = t1v * dadx + t2v * dbdx, dvdy = t1v * dady + t2v * dbdy;
-    const auto texelAt = [&](double x, double y, double& u, double& v) {
-        const double dx = x - p[0].x, dy = y - p[0].y;
-        u = static_cast<double>(quad.texel[0].x) + dudx * dx + dudy * dy;
-        v = static_cast<double>(quad.texel[0].y) + dvdx * dx + dvdy * dy;
-    };
 
     // Texels this quad may read: the rectangle its corners span, within the texture.
-    const SDL_Surface* source = texture.getSurface();
     double minU = quad.texel[0].x, maxU = minU, minV = quad.texel[0].y, maxV = minV;
     for (const Vec2& t : quad.texel) {
         minU = std::min<double>(minU, t.x);
@@ -200,10 +303,13 @@ void SoftwareRenderer::drawQuad(const Texture& texture, const TexturedQuad& quad
         minV = std::min<double>(minV, t.y);
         maxV = std::max<double>(maxV, t.y);
     }
-    const int u0 = std::clamp(static_cast<int>(std::floor(minU)), 0, source->w - 1);
-    const int u1 = std::clamp(static_cast<int>(std::ceil(maxU)) - 1, u0, source->w - 1);
-    const int v0 = std::clamp(static_cast<int>(std::floor(minV)), 0, source->h - 1);
-    const int v1 = std::clamp(static_cast<int>(std::ceil(maxV)) - 1, v0, source->h - 1);
+    TexelWindow window;
+    window.pixels = static_cast<const std::uint8_t*>(source.pixels);
+    window.pitch = source.pitch;
+    window.u0 = std::clamp(static_cast<int>(std::floor(minU)), 0, source.w - 1);
+    window.u1 = std::clamp(static_cast<int>(std::ceil(maxU)) - 1, window.u0, source.w - 1);
+    window.v0 = std::clamp(static_cast<int>(std::floor(minV)), 0, source.h - 1);
+    window.v1 = std::clamp(static_cast<int>(std::ceil(maxV)) - 1, window.v0, source.h - 1);
 
     double top = p[0].y, bottom = p[0].y;
     for (const FramePoint& corner : p) {
@@ -212,57 +318,225 @@ void SoftwareRenderer::drawQuad(const Texture& texture, const TexturedQuad& quad
     }
     const int firstRow = std::max(0, static_cast<int>(std::ceil(top - 0.5)));
     const int lastRow = std::min(target_->h, static_cast<int>(std::ceil(bottom - 0.5)));
-    const bool oneToOne = std::abs(dudx - 1) < 1e-9 && std::abs(dvdy - 1) < 1e-9 && std::abs(dudy) < 1e-9 &&
-                          std::abs(dvdx) < 1e-9;
-    const bool copy = alpha == 255 && texture.isOpaque();
+    if (firstRow >= lastRow) return;
 
+    // The columns of each row whose centres lie inside the quad, and the texel at the first one. A
+    // rectangle whose sides are upright has the same columns on every row.
     const std::array<Edge, 4> edges{Edge(p[0], p[1]), Edge(p[1], p[2]), Edge(p[2], p[3]), Edge(p[3], p[0])};
+    const bool upright = (p[0].y == p[1].y && p[2].y == p[3].y && p[1].x == p[2].x && p[3].x == p[0].x) ||
+                         (p[0].x == p[1].x && p[2].x == p[3].x && p[1].y == p[2].y && p[3].y == p[0].y);
+    spans_.clear();
+    bool coversFrame = firstRow == 0 && lastRow == target_->h;
+    int uprightFirst = 0, uprightEnd = 0;
+    if (upright) {
+        const double left = std::min({p[0].x, p[1].x, p[2].x, p[3].x});
+        const double right = std::max({p[0].x, p[1].x, p[2].x, p[3].x});
+        uprightFirst = std::max(0, static_cast<int>(std::ceil(left - 0.5)));
+        uprightEnd = std::min(target_->w, static_cast<int>(std::ceil(right - 0.5)));
+        if (uprightFirst >= uprightEnd) return;
+    }
     for (int row = firstRow; row < lastRow; ++row) {
         const double y = row + 0.5;
-        double left = 0, right = 0;
-        int found = 0;
-        for (const Edge& edge : edges) {
-            double x = 0;
-            if (!edge.crossing(y, x)) continue;
-            if (found == 0) {
-                left = right = x;
-            } else {
-                left = std::min(left, x);
-                right = std::max(right, x);
-            }
-            ++found;
-        }
-        if (found < 2) continue;
-        const int firstColumn = std::max(0, static_cast<int>(std::ceil(left - 0.5)));
-        const int endColumn = std::min(target_->w, static_cast<int>(std::ceil(right - 0.5)));
-        if (firstColumn >= endColumn) continue;
-
-        std::uint32_t* out = rowOf(target_, row);
-        double u = 0, v = 0;
-        texelAt(firstColumn + 0.5, y, u, v);
-        if (oneToOne) {
-            const int startU = static_cast<int>(std::floor(u));
-            const int lineV = static_cast<int>(std::floor(v));
-            const int count = endColumn - firstColumn;
-            if (startU >= u0 && startU + count - 1 <= u1 && lineV >= v0 && lineV <= v1) {
-                const std::uint32_t* in = rowOf(source, lineV) + startU;
-                std::uint32_t* to = out + firstColumn;
-                if (copy) {
-                    std::copy(in, in + count, to);
+        Span span{row, uprightFirst, uprightEnd, 0, 0};
+        if (!upright) {
+            double left = 0, right = 0;
+            int found = 0;
+            for (const Edge& edge : edges) {
+                double x = 0;
+                if (!edge.crossing(y, x)) continue;
+                if (found == 0) {
+                    left = right = x;
                 } else {
-                    blendRow(in, to, count, alpha);
+                    left = std::min(left, x);
+                    right = std::max(right, x);
                 }
+                ++found;
+            }
+            span.first = span.end = 0;
+            if (found >= 2) {
+                span.first = std::max(0, static_cast<int>(std::ceil(left - 0.5)));
+                span.end = std::min(target_->w, static_cast<int>(std::ceil(right - 0.5)));
+            }
+            if (span.first >= span.end) {
+                coversFrame = false;
                 continue;
             }
         }
-        for (int column = firstColumn; column < endColumn; ++column) {
-            const int tu = std::clamp(static_cast<int>(std::floor(u)), u0, u1);
-            const int tv = std::clamp(static_cast<int>(std::floor(v)), v0, v1);
-            const std::uint32_t texel = rowOf(source, tv)[tu];
-            out[column] = copy ? (texel | 0xff000000u) : blend(texel, out[column], alpha);
-            u += dudx;
-            v += dvdx;
+        coversFrame = coversFrame && span.first == 0 && span.end == target_->w;
+        const double dx = span.first + 0.5 - p[0].x, dy = y - p[0].y;
+        span.u = fixedFloor(static_cast<double>(quad.texel[0].x) + dudx * dx + dudy * dy);
+        span.v = fixedFloor(static_cast<double>(quad.texel[0].y) + dvdx * dx + dvdy * dy);
+        spans_.push_back(span);
+    }
+    if (spans_.empty()) return;
+
+    const bool copy = alpha == 255 && opaque;
+    if (clearPending_) {
+        // The frame's first picture: an opaque one that covers every pixel makes the clear useless.
+        if (!(copy && coversFrame)) clear();
+        clearPending_ = false;
+    }
+
+    const Fixed stepU = fixedRound(dudx);
+    const Fixed stepV = fixedRound(dvdx);
+    const RowPath path = generalOnly_ ? RowPath::General
+                         : stepV == 0 ? (stepU == kOne ? RowPath::Run : RowPath::AlongRow)
+                         : stepU == 0 ? RowPath::AlongColumn
+                                      : RowPath::General;
+    const auto put = [&](const Span& span, const std::uint32_t* in) {
+        std::uint32_t* out = rowOf(target_, span.row) + span.first;
+        const int count = span.end - span.first;
+        if (copy) {
+            std::copy(in, in + count, out);
+        } else {
+            blendRow(in, out, count, alpha);
         }
+    };
+    // A row whose texels are those of the row before (a picture scaled up) reuses them.
+    Fixed lastStart = 0;
+    int lastLine = -1, lastFirst = -1, lastEnd = -1;
+    const auto reuses = [&](int line, Fixed start, const Span& span) {
+        if (line == lastLine && start == lastStart && span.first == lastFirst && span.end == lastEnd)
+            return true;
+        lastLine = line;
+        lastStart = start;
+        lastFirst = span.first;
+        lastEnd = span.end;
+        return false;
+    };
+    for (std::size_t i = 0; i < spans_.size(); ++i) {
+        const Span& span = spans_[i];
+        const int count = span.end - span.first;
+        switch (path) {
+            case RowPath::Run: {
+                const int line = texelIndex(span.v, window.v0, window.v1);
+                const int column = static_cast<int>(span.u >> kFractionBits);
+                if (column >= window.u0 && column + count - 1 <= window.u1) {
+                    put(span, window.row(line) + column);
+                } else {
+                    gatherAlongRow(window, line, span.u, stepU, count);
+                    put(span, texels_.data());
+                }
+                break;
+            }
+            case RowPath::AlongRow: {
+                const int line = texelIndex(span.v, window.v0, window.v1);
+                if (!reuses(line, span.u, span)) gatherAlongRow(window, line, span.u, stepU, count);
+                put(span, texels_.data());
+                break;
+            }
+            case RowPath::AlongColumn: {
+                if (const int block = columnBlock(window, i, stepV)) {
+                    for (int j = 0; j < block; ++j) put(spans_[i + static_cast<std::size_t>(j)], texelRow(j));
+                    i += static_cast<std::size_t>(block) - 1;
+                    lastLine = -1;
+                    break;
+                }
+                const int column = texelIndex(span.u, window.u0, window.u1);
+                if (!reuses(column, span.v, span)) gatherAlongColumn(window, column, span.v, stepV, count);
+                put(span, texels_.data());
+                break;
+            }
+            case RowPath::General:
+                gather(window, span.u, span.v, stepU, stepV, count);
+                put(span, texels_.data());
+                break;
+        }
+    }
+}
+
+int SoftwareRenderer::columnBlock(const TexelWindow& window, std::size_t index, Fixed stepV) {
+    // Four rows of an unscaled quarter turn: the same texel rows, four neighbouring texel columns.
+    constexpr std::size_t kRows = 4;
+    if ((stepV != kOne && stepV != -kOne) || index + kRows > spans_.size()) return 0;
+    const Span& first = spans_[index];
+    const int column = static_cast<int>(first.u >> kFractionBits);
+    const int next = static_cast<int>(spans_[index + 1].u >> kFractionBits);
+    const int direction = next - column;
+    if (direction != 1 && direction != -1) return 0;
+    for (std::size_t j = 1; j < kRows; ++j) {
+        const Span& span = spans_[index + j];
+        if (span.first != first.first || span.end != first.end || span.v != first.v ||
+            static_cast<int>(span.u >> kFractionBits) != column + static_cast<int>(j) * direction) {
+            return 0;
+        }
+    }
+    const int count = first.end - first.first;
+    const int lowColumn = direction > 0 ? column : column - 3;
+    if (lowColumn < window.u0 || lowColumn + 3 > window.u1 || !window.insideV(first.v) ||
+        !window.insideV(first.v + stepV * (count - 1))) {
+        return 0;
+    }
+    const std::ptrdiff_t step = stepV > 0 ? window.pitch : -window.pitch;
+    const std::uint8_t* at = reinterpret_cast<const std::uint8_t*>(
+        window.row(static_cast<int>(first.v >> kFractionBits)) + lowColumn);
+    // Texel column lowColumn + c goes to row c, or to row 3 - c when the columns run backwards.
+    std::array<std::uint32_t*, kRows> rows{};
+    for (std::size_t c = 0; c < kRows; ++c)
+        rows[c] = texelRow(static_cast<int>(direction > 0 ? c : kRows - 1 - c));
+    int k = 0;
+#if defined(__SSE2__)
+    for (; k + 4 <= count; k += 4, at += 4 * step) {
+        const __m128i r0 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
+        const __m128i r1 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at + step));
+        const __m128i r2 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at + 2 * step));
+        const __m128i r3 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at + 3 * step));
+        const __m128i t0 = _mm_unpacklo_epi32(r0, r1);
+        const __m128i t1 = _mm_unpacklo_epi32(r2, r3);
+        const __m128i t2 = _mm_unpackhi_epi32(r0, r1);
+        const __m128i t3 = _mm_unpackhi_epi32(r2, r3);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(rows[0] + k), _mm_unpacklo_epi64(t0, t1));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(rows[1] + k), _mm_unpackhi_epi64(t0, t1));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(rows[2] + k), _mm_unpacklo_epi64(t2, t3));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(rows[3] + k), _mm_unpackhi_epi64(t2, t3));
+    }
+#endif
+    for (; k < count; ++k, at += step) {
+        for (std::size_t c = 0; c < kRows; ++c) std::memcpy(rows[c] + k, at + 4 * c, 4);
+    }
+    return static_cast<int>(kRows);
+}
+
+// Texel positions are linear in the pixel, so when the first and the last of a row lie inside the
+// window they all do, and the row is read without clamping.
+void SoftwareRenderer::gatherAlongRow(const TexelWindow& window, int line, Fixed u, Fixed stepU, int count) {
+    const std::uint32_t* in = window.row(line);
+    std::uint32_t* out = texels_.data();
+    const Fixed last = u + stepU * (count - 1);
+    if (window.insideU(u) && window.insideU(last)) {
+        for (int i = 0; i < count; ++i, u += stepU) out[i] = in[u >> kFractionBits];
+        return;
+    }
+    for (int i = 0; i < count; ++i, u += stepU) out[i] = in[texelIndex(u, window.u0, window.u1)];
+}
+
+void SoftwareRenderer::gatherAlongColumn(const TexelWindow& window, int column, Fixed v, Fixed stepV,
+                                         int count) {
+    const std::uint8_t* in = window.pixels + static_cast<std::ptrdiff_t>(column) * 4;
+    const std::ptrdiff_t pitch = window.pitch;
+    std::uint32_t* out = texels_.data();
+    const Fixed last = v + stepV * (count - 1);
+    if (window.insideV(v) && window.insideV(last)) {
+        if (stepV == kOne || stepV == -kOne) {
+            // Unscaled: one texel row after the other.
+            const std::ptrdiff_t step = stepV > 0 ? pitch : -pitch;
+            const std::uint8_t* at = in + (v >> kFractionBits) * pitch;
+            for (int i = 0; i < count; ++i, at += step) std::memcpy(&out[i], at, 4);
+            return;
+        }
+        for (int i = 0; i < count; ++i, v += stepV)
+            std::memcpy(&out[i], in + (v >> kFractionBits) * pitch, 4);
+        return;
+    }
+    for (int i = 0; i < count; ++i, v += stepV)
+        out[i] = window.row(texelIndex(v, window.v0, window.v1))[column];
+}
+
+void SoftwareRenderer::gather(const TexelWindow& window, Fixed u, Fixed v, Fixed stepU, Fixed stepV,
+                              int count) {
+    std::uint32_t* out = texels_.data();
+    for (int i = 0; i < count; ++i, u += stepU, v += stepV) {
+        out[i] = window.row(texelIndex(v, window.v0, window.v1))[texelIndex(u, window.u0, window.u1)];
     }
 }
 

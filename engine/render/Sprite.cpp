@@ -50,8 +50,10 @@ bool Sprite::initWithSpriteFrameName(const std::string& name) {
 }
 
 void Sprite::setSpriteFrame(SpriteFrame* frame) {
+    if (frame == frame_.get()) return;
     frame_ = frame;
     setContentSize(frame != nullptr ? frame->getOriginalSize() : Size());
+    changedOnScreen();
 }
 
 void Sprite::setSpriteFrame(const std::string& frameName) {

@@ -10,7 +10,6 @@
 #include "engine/services/FileUtils.h"
 
 namespace engine {
-
 TextureCache& TextureCache::shared() {
     static TextureCache cache;
     return cache;
@@ -48,7 +47,7 @@ Texture* TextureCache::addImage(const std::string& name) {
     const auto cached = textures_.find(path);
     if (cached != textures_.end()) return cached->second.get();
     Texture* texture = Texture::createWithFile(path);
-    if (texture != nullptr) textures_.emplace(path, texture);
+    if (texture != nullptr) keep(path, texture);
     return texture;
 }
 
@@ -97,11 +96,25 @@ void TextureCache::workerLoop() {
         busy_ = true;
         lock.unlock();
 
-        std::string error;
-        // MainQueue takes copyable tasks; the decoded pixels travel in a shared holder.
-        auto surface = std::make_shared<SurfacePtr>(Texture::decodeFile(path, error));
-        MainQueue::post(
-            [path, surface, error] { TextureCache::shared().finish(path, std::move(*surface), error); });
+        // MainQueue takes copyable tasks; what was decoded travels in a shared holder.
+        auto decoded = std::make_shared<Decoded>();
+        decoded->surface = Texture::decodeFile(path, decoded->error);
+        if (decoded->surface) {
+            SDL_Surface* surface = decoded->surface.get();
+            decoded->width = surface->w;
+            decoded->height = surface->h;
+            decoded->opaque = Texture::everyPixelOpaque(surface);
+            const auto bytes =
+                static_cast<std::size_t>(surface->pitch) * static_cast<std::size_t>(surface->h);
+            // Kept only beside what is held already: warming pushes nothing out.
+            if (resident_.load() + reserved_.load() + bytes <= budget_.load()) {
+                reserved_ += bytes;
+                decoded->reservedBytes = bytes;
+            } else {
+                decoded->surface.reset();
+            }
+        }
+        MainQueue::post([path, decoded] { TextureCache::shared().finish(path, std::move(*decoded)); });
 
         lock.lock();
         busy_ = false;
@@ -109,16 +122,18 @@ void TextureCache::workerLoop() {
     }
 }
 
-void TextureCache::finish(const std::string& path, SurfacePtr surface, const std::string& error) {
+void TextureCache::finish(const std::string& path, Decoded decoded) {
+    reserved_ -= decoded.reservedBytes;
     Texture* texture = nullptr;
     const auto cached = textures_.find(path);
     if (cached != textures_.end()) {
         texture = cached->second.get();
-    } else if (surface) {
-        texture = Texture::createWithSurface(std::move(surface), path);
-        if (texture != nullptr) textures_.emplace(path, texture);
+    } else if (decoded.error.empty()) {
+        texture = Texture::createForFile(path, std::move(decoded.surface), decoded.width, decoded.height,
+                                         decoded.opaque);
+        if (texture != nullptr) keep(path, texture);
     } else {
-        log("TEXTURE: cannot load %s: %s", path.c_str(), error.c_str());
+        log("TEXTURE: cannot load %s: %s", path.c_str(), decoded.error.c_str());
     }
     std::vector<Completion> completions;
     const auto waiting = pending_.find(path);
@@ -126,14 +141,77 @@ void TextureCache::finish(const std::string& path, SurfacePtr surface, const std
         completions = std::move(waiting->second);
         pending_.erase(waiting);
     }
-    RefPtr<Texture> keep(texture);
+    RefPtr<Texture> keepAlive(texture);
     for (Completion& completion : completions) {
         if (completion) completion(texture);
     }
 }
 
+void TextureCache::keep(const std::string& path, Texture* texture) {
+    texture->lastUse = ++uses_;
+    textures_.emplace(path, texture);
+    resident_ += texture->residentBytes();
+    fitBudget();
+}
+
+bool TextureCache::isKept(const Texture& texture) const {
+    if (!texture.hasFile()) return false;
+    const auto found = textures_.find(texture.getName());
+    return found != textures_.end() && found->second.get() == &texture;
+}
+
+void TextureCache::fitBudget() {
+    while (resident_.load() > budget_.load()) {
+        Texture* oldest = nullptr;
+        for (const auto& [path, texture] : textures_) {
+            // Drawn in this drawing or the one before, which may not have reached it yet.
+            const bool drawnLately = texture->lastDrawing != 0 && texture->lastDrawing + 1 >= drawings_;
+            if (!texture->hasFile() || !texture->isResident() || drawnLately) continue;
+            if (oldest == nullptr || texture->lastUse < oldest->lastUse) oldest = texture.get();
+        }
+        if (oldest == nullptr) return;
+        resident_ -= oldest->residentBytes();
+        oldest->releasePixels();
+    }
+}
+
+void TextureCache::setBudget(std::size_t bytes) {
+    budget_ = bytes;
+    fitBudget();
+}
+
+SDL_Surface* TextureCache::pixelsForDrawing(const Texture& texture) {
+    // A drawing is what is drawn in one frame of the director.
+    const std::uint64_t frame = Director::shared().getFrameCount();
+    if (drawings_ == 0 || frame != frameOfLastDrawing_) {
+        ++drawings_;
+        frameOfLastDrawing_ = frame;
+    }
+    texture.lastDrawing = drawings_;
+    texture.lastUse = ++uses_;
+    if (!texture.isResident()) {
+        if (!texture.restorePixels()) return nullptr;
+        ++decodedAgain_;
+        if (isKept(texture)) {
+            resident_ += texture.residentBytes();
+            fitBudget();
+        }
+    }
+    return texture.getSurface();
+}
+
+void TextureCache::recountResident() {
+    std::size_t bytes = 0;
+    for (const auto& [path, texture] : textures_) {
+        if (isKept(*texture)) bytes += texture->residentBytes();
+    }
+    resident_ = bytes;
+}
+
 void TextureCache::addTexture(Texture* texture, const std::string& key) {
-    if (texture != nullptr) textures_.insert_or_assign(key, RefPtr<Texture>(texture));
+    if (texture == nullptr) return;
+    textures_.insert_or_assign(key, RefPtr<Texture>(texture));
+    recountResident();
 }
 
 Texture* TextureCache::getTextureForKey(const std::string& name) const {
@@ -145,9 +223,13 @@ Texture* TextureCache::getTextureForKey(const std::string& name) const {
 
 void TextureCache::removeTextureForKey(const std::string& name) {
     if (textures_.erase(keyFor(name)) == 0) textures_.erase(name);
+    recountResident();
 }
 
-void TextureCache::removeAllTextures() { textures_.clear(); }
+void TextureCache::removeAllTextures() {
+    textures_.clear();
+    resident_ = 0;
+}
 
 void TextureCache::waitForWorker() {
     std::unique_lock lock(mutex_);

@@ -44,45 +44,83 @@ Node::~Node() {
     }
 }
 
+namespace {
+
+// Not hidden, nor under a hidden parent: what it shows is on screen.
+bool shown(const Node* node) {
+    for (; node != nullptr; node = node->getParent()) {
+        if (!node->isVisible()) return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+void Node::changedOnScreen() const {
+    if (running_ && shown(this)) Director::shared().markNeedsRedraw();
+}
+
+// Setting a value a node already has changes nothing on screen: actions and per-frame updates that
+// hold a value (a score label told its text every frame) leave the frame as it is.
 void Node::setPosition(Vec2 position) {
+    if (position == position_) return;
     position_ = position;
     markTransformDirty();
 }
 
 void Node::setAnchorPoint(Vec2 anchor) {
+    if (anchor == anchor_) return;
     anchor_ = anchor;
     markTransformDirty();
 }
 
 void Node::setContentSize(Size size) {
+    if (size == contentSize_) return;
     contentSize_ = size;
     markTransformDirty();
 }
 
 void Node::setScale(float scale) {
+    if (scale == scaleX_ && scale == scaleY_) return;
     scaleX_ = scale;
     scaleY_ = scale;
     markTransformDirty();
 }
 
 void Node::setScaleX(float scaleX) {
+    if (scaleX == scaleX_) return;
     scaleX_ = scaleX;
     markTransformDirty();
 }
 
 void Node::setScaleY(float scaleY) {
+    if (scaleY == scaleY_) return;
     scaleY_ = scaleY;
     markTransformDirty();
 }
 
 void Node::setRotation(float degreesClockwise) {
+    if (degreesClockwise == rotation_) return;
     rotation_ = degreesClockwise;
     markTransformDirty();
 }
 
 void Node::setIgnoreAnchorPointForPosition(bool ignore) {
+    if (ignore == ignoreAnchorForPosition_) return;
     ignoreAnchorForPosition_ = ignore;
     markTransformDirty();
+}
+
+void Node::setVisible(bool visible) {
+    if (visible == visible_) return;
+    visible_ = visible;
+    if (running_ && shown(parent_)) Director::shared().markNeedsRedraw();
+}
+
+void Node::setOpacity(std::uint8_t opacity) {
+    if (opacity == opacity_) return;
+    opacity_ = opacity;
+    changedOnScreen();
 }
 
 float Node::getDisplayedOpacity() const {
@@ -107,6 +145,7 @@ void Node::addChild(Node* child, int zOrder) {
     child->retain();
     child->parent_ = this;
     insertChild(child, zOrder);
+    changedOnScreen();
     if (running_) child->onEnter();
 }
 
@@ -128,6 +167,7 @@ void Node::reorderChild(Node* child, int zOrder) {
     if (it == children_.end()) return;
     children_.erase(it);
     insertChild(child, zOrder);
+    changedOnScreen();
 }
 
 void Node::removeChild(Node* child, bool cleanup) {
@@ -136,6 +176,7 @@ void Node::removeChild(Node* child, bool cleanup) {
     // Detached before onExit, so a node that removes itself again from onExit finds nothing to do.
     children_.erase(it);
     child->parent_ = nullptr;
+    changedOnScreen();
     if (child->running_) child->onExit();
     if (cleanup) child->cleanup();
     child->release();
@@ -148,6 +189,7 @@ void Node::removeChildByTag(int tag, bool cleanup) {
 void Node::removeAllChildren(bool cleanup) {
     std::vector<Node*> removed;
     removed.swap(children_);
+    if (!removed.empty()) changedOnScreen();
     for (Node* child : removed) child->parent_ = nullptr;
     for (Node* child : removed) {
         if (child->running_) child->onExit();

@@ -51,9 +51,9 @@ public:
     [[nodiscard]] bool isIgnoreAnchorPointForPosition() const { return ignoreAnchorForPosition_; }
 
     // Appearance. Opacity 0..255 multiplies into the children.
-    virtual void setVisible(bool visible) { visible_ = visible; }
+    virtual void setVisible(bool visible);
     [[nodiscard]] bool isVisible() const { return visible_; }
-    void setOpacity(std::uint8_t opacity) { opacity_ = opacity; }
+    void setOpacity(std::uint8_t opacity);
     [[nodiscard]] std::uint8_t getOpacity() const { return opacity_; }
     // Own opacity times the parents', 0..1.
     [[nodiscard]] float getDisplayedOpacity() const;
@@ -125,13 +125,19 @@ public:
 protected:
     Node();
     ~Node() override;
+    // What this node shows changed: a running node that is not hidden (nor under a hidden parent) asks
+    // the director for a new frame.
+    void changedOnScreen() const;
 
 private:
     template <class T, class Init>
     friend T* createAutoreleased(Init&& init);
 
     void insertChild(Node* child, int zOrder);
-    void markTransformDirty() { transformDirty_ = true; }
+    void markTransformDirty() {
+        transformDirty_ = true;
+        changedOnScreen();
+    }
 
     Vec2 position_;
     Vec2 anchor_;

@@ -1,6 +1,10 @@
 #include "engine/services/HttpClient.h"
 
 #include <curl/curl.h>
+#include <openssl/err.h>
+#include <openssl/pem.h>
+#include <openssl/ssl.h>
+#include <openssl/x509.h>
 
 #include <cctype>
 #include <deque>
@@ -35,6 +39,8 @@ struct Transfer {
     CURL* easy = nullptr;
     std::size_t maxBodyBytes = 0;
     bool overLimit = false;
+    // A PEM file whose certificates are trusted beside the system store's.
+    std::string extraCaPath;
     std::vector<std::uint8_t> body;
     char errorBuffer[CURL_ERROR_SIZE] = {};
 };
@@ -57,6 +63,28 @@ std::size_t receive(char* data, std::size_t size, std::size_t count, void* user)
     }
     transfer->body.insert(transfer->body.end(), data, data + bytes);
     return bytes;
+}
+
+// libcurl's last word on each TLS connection, after it has loaded the system store: the extra
+// certificates join that store. A file that gives none is reported, and the system store alone is used.
+CURLcode trustExtraCertificates(CURL*, void* sslContext, void* user) {
+    const auto* transfer = static_cast<const Transfer*>(user);
+    X509_STORE* store = SSL_CTX_get_cert_store(static_cast<SSL_CTX*>(sslContext));
+    int added = 0;
+    if (BIO* file = BIO_new_file(transfer->extraCaPath.c_str(), "r")) {
+        while (X509* certificate = PEM_read_bio_X509(file, nullptr, nullptr, nullptr)) {
+            if (X509_STORE_add_cert(store, certificate) == 1) ++added;
+            X509_free(certificate);
+        }
+        BIO_free(file);
+    }
+    // The end of the file reads as an error too; none of it belongs to the connection.
+    ERR_clear_error();
+    if (added == 0) {
+        log("HTTP: no certificate could be read from the CA bundle %s; the system store alone is trusted",
+            transfer->extraCaPath.c_str());
+    }
+    return CURLE_OK;
 }
 
 void initialiseCurlOnce() {
@@ -161,8 +189,11 @@ void HttpClient::Core::start(Job job, std::map<CURL*, std::unique_ptr<Transfer>>
     curl_easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 1L);
     curl_easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 2L);
     if (!s.caBundlePath.empty()) {
-        curl_easy_setopt(easy, CURLOPT_CAINFO, s.caBundlePath.c_str());
-        curl_easy_setopt(easy, CURLOPT_CAPATH, nullptr);
+        transfer->extraCaPath = s.caBundlePath;
+        // The store libcurl may share between transfers must not keep certificates added for one.
+        curl_easy_setopt(easy, CURLOPT_CA_CACHE_TIMEOUT, 0L);
+        curl_easy_setopt(easy, CURLOPT_SSL_CTX_FUNCTION, trustExtraCertificates);
+        curl_easy_setopt(easy, CURLOPT_SSL_CTX_DATA, transfer.get());
     }
     curl_easy_setopt(easy, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(s.maxBodyBytes));
     curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, receive);

@@ -2,8 +2,9 @@
 // HTTP GET requests on libcurl. Transfers run on the client's own worker thread; every completion is
 // delivered on the main thread through MainQueue, during a frame. A request retains the target of its
 // completion until the completion has run (or the client was shut down), so a completion never reaches
-// a released object. HTTPS verifies the peer and its host name against the system store (or the CA
-// bundle set for tests). A status of 400 or more counts as a failure, with the status in the error text.
+// a released object. HTTPS verifies the peer and its host name against the system store, and the
+// certificates of a CA bundle set with setCaBundlePath beside it (a private CA of a local server). A
+// status of 400 or more counts as a failure, with the status in the error text.
 
 #include <chrono>
 #include <cstddef>
@@ -90,7 +91,7 @@ struct HttpSettings {
     std::size_t maxBodyBytes = 8 * 1024 * 1024;
     long maxRedirects = 5;
     std::size_t maxTransfers = 4;
-    // "" uses the system store.
+    // A PEM file of certificates trusted in addition to the system store; "" for the system store alone.
     std::string caBundlePath;
 };
 

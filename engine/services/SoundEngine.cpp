@@ -4,6 +4,7 @@
 #include <SDL_mixer.h>
 
 #include <algorithm>
+#include <thread>
 
 #include "engine/base/Log.h"
 #include "engine/services/FileUtils.h"
@@ -24,31 +25,59 @@ SoundEngine& SoundEngine::shared() {
 
 SoundEngine::~SoundEngine() { shutdown(); }
 
-void SoundEngine::ensureStarted() {
-    if (state_ != State::Closed) return;
-    if (nullDevice_) SDL_SetHint(SDL_HINT_AUDIODRIVER, "dummy");
-    bool ready = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
-    if (ready) {
-        Mix_Init(MIX_INIT_OGG);
-        ready = openMixer();
-        if (!ready) {
-            Mix_Quit();
-            SDL_QuitSubSystem(SDL_INIT_AUDIO);
-        }
+bool SoundEngine::openDevice() {
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
+    Mix_Init(MIX_INIT_OGG);
+    if (!openMixer()) {
+        Mix_Quit();
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        return false;
     }
+    int frequency = 0, channels = 0;
+    Uint16 format = 0;
+    Mix_QuerySpec(&frequency, &format, &channels);
+    bytesPerSecond_ = static_cast<double>(frequency) * channels * (SDL_AUDIO_BITSIZE(format) / 8);
+    mixing_ = false;
+    produced_ = 0;
+    tooFast_ = false;
+    Mix_SetPostMix(&SoundEngine::afterMix, this);
+    return true;
+}
+
+void SoundEngine::afterMix(void* engine, std::uint8_t*, int length) {
+    // A real device asks for sound as it plays it, a buffer or two ahead; one that is more than this
+    // ahead of the wall clock (allowing a percent of clock drift) plays nothing.
+    constexpr double kAhead = 0.5;
+    constexpr double kDrift = 1.01;
+    auto& self = *static_cast<SoundEngine*>(engine);
+    if (self.bytesPerSecond_ <= 0) return;
+    const auto now = std::chrono::steady_clock::now();
+    if (!self.mixing_) {
+        self.mixing_ = true;
+        self.firstMix_ = now;
+    }
+    const double produced = self.produced_.load() + length / self.bytesPerSecond_;
+    self.produced_ = produced;
+    const double allowed = std::chrono::duration<double>(now - self.firstMix_).count() * kDrift + kAhead;
+    if (produced <= allowed) return;
+    self.tooFast_ = true;
+    std::this_thread::sleep_for(std::chrono::duration<double>((produced - allowed) / kDrift));
+}
+
+void SoundEngine::ensureStarted() {
+    if (state_ == State::Open && tooFast_) replaceTooFastDevice();
+    if (state_ != State::Closed) return;
+    if (forceDummy_) {
+        SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, "dummy", SDL_HINT_OVERRIDE);
+    } else if (nullDevice_) {
+        SDL_SetHint(SDL_HINT_AUDIODRIVER, "dummy");
+    }
+    bool ready = openDevice();
     if (!ready) {
         // No sound hardware: the dummy driver is a null device that still plays in time.
         const std::string reason = SDL_GetError();
         SDL_SetHint(SDL_HINT_AUDIODRIVER, "dummy");
-        ready = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
-        if (ready) {
-            Mix_Init(MIX_INIT_OGG);
-            ready = openMixer();
-            if (!ready) {
-                Mix_Quit();
-                SDL_QuitSubSystem(SDL_INIT_AUDIO);
-            }
-        }
+        ready = openDevice();
         if (!ready) {
             log("SOUND: no audio device (%s); playing silently", reason.c_str());
             state_ = State::Silent;
@@ -58,6 +87,20 @@ void SoundEngine::ensureStarted() {
     Mix_AllocateChannels(kChannels);
     channelIds_.assign(kChannels, 0);
     state_ = State::Open;
+}
+
+void SoundEngine::replaceTooFastDevice() {
+    log("SOUND: the audio device takes sound faster than it can play it; using SDL's null device");
+    const std::string music = currentMusic_;
+    const bool loops = musicLoops_;
+    const bool paused = musicPaused_;
+    closeDevice();
+    forceDummy_ = true;
+    ensureStarted();
+    SDL_ResetHint(SDL_HINT_AUDIODRIVER);
+    if (music.empty()) return;
+    playBackgroundMusic(music, loops);
+    if (paused) pauseBackgroundMusic();
 }
 
 bool SoundEngine::hasDevice() {
@@ -156,6 +199,7 @@ void SoundEngine::playBackgroundMusic(const std::string& file, bool loop) {
         return;
     }
     currentMusic_ = file;
+    musicLoops_ = loop;
     musicPaused_ = false;
 }
 
@@ -249,10 +293,11 @@ void SoundEngine::clearRecord() {
     preloaded_.clear();
 }
 
-void SoundEngine::shutdown() {
+void SoundEngine::closeDevice() {
     if (state_ == State::Open) {
         Mix_HaltChannel(-1);
         Mix_HaltMusic();
+        Mix_SetPostMix(nullptr, nullptr);
         for (auto& [file, chunk] : effects_) Mix_FreeChunk(chunk);
         for (auto& [file, music] : music_) Mix_FreeMusic(music);
         Mix_CloseAudio();
@@ -261,12 +306,18 @@ void SoundEngine::shutdown() {
     }
     effects_.clear();
     music_.clear();
-    failedFiles_.clear();
     channelIds_.clear();
     playingMusic_ = nullptr;
     currentMusic_.clear();
     musicPaused_ = false;
     state_ = State::Closed;
+}
+
+void SoundEngine::shutdown() {
+    closeDevice();
+    failedFiles_.clear();
+    forceDummy_ = false;
+    tooFast_ = false;
 }
 
 }  // namespace engine

@@ -4,10 +4,15 @@
 //
 // Headless runs use SDL's dummy audio driver, a null device, so everything works without sound
 // hardware; when no device opens at all the engine keeps working silently and still keeps its record.
+// A device that takes sound far faster than it can play it (ALSA's null device, a file) would keep the
+// mixer decoding music at a full core: the mixer is held to the wall clock from the first buffer on,
+// and the next call reopens the sound on SDL's dummy driver, which keeps time by itself.
 // The record (what was preloaded and played) serves tests and the launcher's state dump: a file enters
 // it once it has been found (and, with a device, decoded). It keeps the last 1000 effects played and a
 // count of every effect since launch, by file name. Main thread only.
 
+#include <atomic>
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <map>
@@ -66,10 +71,22 @@ public:
     // Frees every sound and closes the device; the next call opens it again.
     void shutdown();
 
+    // Seconds of sound the mixer has produced since the device opened (any thread).
+    [[nodiscard]] double producedSeconds() const { return produced_.load(); }
+    // The device was found taking sound faster than real time; the next call moves to the dummy driver.
+    [[nodiscard]] bool isDeviceTooFast() const { return tooFast_.load(); }
+
 private:
     enum class State { Closed, Open, Silent };
 
     void ensureStarted();
+    // Opens SDL's audio and the mixer on the driver SDL chooses; false when either fails.
+    bool openDevice();
+    void closeDevice();
+    // A device found too fast is replaced by the dummy driver, the music picked up where it was.
+    void replaceTooFastDevice();
+    // The mixer's call-back after each buffer (audio thread): keeps it to the wall clock.
+    static void afterMix(void* engine, std::uint8_t* stream, int length);
     [[nodiscard]] std::string resolve(const std::string& file);
     // The file's full path, or "" when it failed before or cannot be found (logged once).
     [[nodiscard]] std::string findPlayable(const std::string& file);
@@ -94,7 +111,16 @@ private:
     std::vector<std::string> preloaded_;
     std::string currentMusic_;
     Mix_Music* playingMusic_ = nullptr;
+    bool musicLoops_ = false;
     bool musicPaused_ = false;
+
+    // Pacing, written by the audio thread only (read anywhere).
+    double bytesPerSecond_ = 0;
+    std::chrono::steady_clock::time_point firstMix_;
+    bool mixing_ = false;
+    std::atomic<double> produced_{0};
+    std::atomic<bool> tooFast_{false};
+    bool forceDummy_ = false;
 };
 
 }  // namespace engine

@@ -7,6 +7,7 @@
 #include "app/Modes.h"
 #include "engine/render/Sprite.h"
 #include "tests/support/BoardFixture.h"
+#include "tests/support/BoardLayout.h"
 
 namespace boardtest {
 namespace {
@@ -33,8 +34,6 @@ TEST_F(GameSceneScriptTest, TheDumpCarriesTheScenesState) {
     scene->session().removeColorCharge = 4;
     scene->session().isDoubleScore = true;
     scene->session().afterAdAction = 2;
-    scene->hints->add(engine::Sprite::create());
-    scene->hints->add(engine::Sprite::create());
     tapCell(6, 1);
 
     const nlohmann::json game = gameDump();
@@ -57,7 +56,10 @@ TEST_F(GameSceneScriptTest, TheDumpCarriesTheScenesState) {
               (nlohmann::json{{"doubleScore", 1}, {"hint", 2}, {"transform", 3}, {"removeColor", 4}}));
     EXPECT_EQ(game["isDoubleScore"], true);
     EXPECT_EQ(game["isHintActive"], false);
-    EXPECT_EQ(game["hints"], 2);
+    EXPECT_EQ(game["hints"], nlohmann::json::array());
+    EXPECT_EQ(game["possibleMoves"], scene->findPossibleMatches()->size());
+    EXPECT_GT(game["possibleMoves"], 0);
+    EXPECT_EQ(game["shuffling"], false);
     EXPECT_EQ(game["isLevelUp"], false);
     EXPECT_EQ(game["isLevelUpAnimDone"], false);
     EXPECT_EQ(game["afterAdAction"], 2);
@@ -66,6 +68,27 @@ TEST_F(GameSceneScriptTest, TheDumpCarriesTheScenesState) {
     EXPECT_EQ(game["cellBgs"][0], "00011000");
     ASSERT_EQ(game["board"].size(), 8u);
     EXPECT_EQ(game["board"].get<std::vector<std::string>>(), boardRows());
+}
+
+TEST_F(GameSceneScriptTest, TheDumpListsTheHintPicturesThePossibleMovesAndAShuffle) {
+    ASSERT_NE(startGame(MODE_ENDLESS), nullptr);
+    // Two swaps: the red at (0, 0) up into the gap of column 0, the red at (3, 7) into row 3's.
+    const auto layout =
+        boardchain::BoardLayout().put(0, 0, "R").column(2, 0, "R R").row(3, 4, "R R").put(3, 7, "R");
+    ASSERT_EQ(game()->setBoard(layout.rowsBottomFirst()), std::nullopt);
+    GameScene* scene = game();
+    EXPECT_EQ(gameDump()["possibleMoves"], 2);
+    EXPECT_EQ(gameDump()["hints"], nlohmann::json::array());
+
+    scene->showHints();
+    EXPECT_EQ(gameDump()["hints"], (nlohmann::json{{{"x", 68}, {"y", 222}, {"rotation", 90}},
+                                                   {{"x", 536}, {"y", 402}, {"rotation", 0}}}));
+
+    scene->shuffleJewelsBoard();
+    EXPECT_EQ(gameDump()["shuffling"], true);
+    EXPECT_EQ(gameDump()["isBusy"], true);
+    stepUntilIdle();
+    EXPECT_EQ(gameDump()["shuffling"], false);
 }
 
 TEST_F(GameSceneScriptTest, TheBoardPrintsEachJewelAsItsToken) {

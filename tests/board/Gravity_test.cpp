@@ -154,7 +154,7 @@ TEST_F(GravityTest, NewJewelsDropInFromAboveTheScreen) {
 }
 
 TEST_F(GravityTest, AFullBoardIsCheckedAfterTheShortestWait) {
-    GameScene* scene = startOn(BoardLayout());
+    GameScene* scene = startOn(BoardLayout().withSpareMove());
     ASSERT_NE(scene, nullptr);
     scene->isBusy = true;
     scene->moveScore = 450;  // enough for a praise picture, which marks the settle
@@ -276,7 +276,7 @@ TEST_F(GravityTest, ASettledMoveIsPraisedAndRewardedByItsStepsAndPoints) {
         {0, 3000, "amazing.png", {&ACH_11}},
         {3, 2000, "amazing.png", {&ACH_10, &ACH_12}},
     };
-    GameScene* scene = startOn(BoardLayout());
+    GameScene* scene = startOn(BoardLayout().withSpareMove());
     ASSERT_NE(scene, nullptr);
     isSoundOn = true;
     for (const SettleCase& settle : cases) {
@@ -309,7 +309,7 @@ TEST_F(GravityTest, ASettledMoveIsPraisedAndRewardedByItsStepsAndPoints) {
 }
 
 TEST_F(GravityTest, ThePraisePictureRisesFadesAndGoes) {
-    GameScene* scene = startOn(BoardLayout());
+    GameScene* scene = startOn(BoardLayout().withSpareMove());
     ASSERT_NE(scene, nullptr);
     scene->comboCount = 3;
     scene->checkBoardAfterFillCompleted();

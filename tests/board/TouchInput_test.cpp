@@ -1,5 +1,6 @@
 // Touches into selections and swaps, driven through the director's touch queue as a finger would.
 
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -222,6 +223,45 @@ TEST_F(TouchInputTest, ADragOffTheBoardOrIntoAnEmptyCellDoesNothing) {
     }
 }
 
+// A move is measured in float: however far it lands it is a drag that way, and one that is no number
+// is no drag at all.
+TEST_F(TouchInputTest, AMoveFarBeyondTheScreenIsAPlainDragAndOneThatIsNoNumberNothing) {
+    struct Case {
+        const char* name;
+        float x, y;
+        int row, col;  // the target; -1 when nothing happens
+    };
+    const float far = 3000000000.0f;
+    const float infinite = std::numeric_limits<float>::infinity();
+    const float notANumber = std::numeric_limits<float>::quiet_NaN();
+    const engine::Vec2 centre = cellCentre(3, 3);
+    const std::vector<Case> cases = {
+        {"three billion to the right", far, centre.y, 3, 4},
+        {"three billion to the left", -far, centre.y, 3, 2},
+        {"three billion up", centre.x, far, 4, 3},
+        {"infinitely far down", centre.x, -infinite, 2, 3},
+        {"no number across", notANumber, centre.y, -1, -1},
+        {"no number at all", notANumber, notANumber, -1, -1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        setBoard(quiet);
+        touchDown(centre);
+        touchMove({c.x, c.y});
+        touchUp({c.x, c.y});
+        GameScene* scene = game();
+        if (c.row < 0) {
+            EXPECT_FALSE(scene->isBusy);
+            EXPECT_EQ(boardRows(), quiet.rowsBottomFirst());
+            EXPECT_TRUE(selected(3, 3));
+        } else {
+            EXPECT_TRUE(scene->isBusy);
+            EXPECT_EQ(boardRows(), swapped(3, 3, c.row, c.col));
+            stepUntilIdle();
+        }
+    }
+}
+
 TEST_F(TouchInputTest, ADragWithNothingSelectedDoesNothing) {
     tap({320, 120});
     touchMove({420, 120});
@@ -315,7 +355,7 @@ TEST_F(TouchInputTest, ASwapThatMakesALineStandsAndItsJewelsAreResolved) {
 
 TEST_F(TouchInputTest, WhenBothSwappedJewelsMakeLinesBothAreResolved) {
     // Swapping (2, 3) and (2, 4): the green lands beside two greens, the yellow beside two yellows.
-    quiet.setRow(2, 0, {"R", "G", "G", "Y", "G", "Y", "Y", "A"});
+    quiet.setRow(2, 0, {"R", "G", "G", "Y", "G", "Y", "Y", "A"}).set(7, 7, "M");  // a move is left
     setBoard(quiet);
     tapCell(2, 3);
     tapCell(2, 4);
@@ -347,7 +387,7 @@ TEST_F(TouchInputTest, ASecondJewelTakenByTheFirstJewelsBlastIsNotResolvedAgain)
 }
 
 TEST_F(TouchInputTest, AMulticolourSwapStandsWithoutALine) {
-    quiet.set(3, 3, "M");
+    quiet.set(3, 3, "M").set(7, 7, "M");  // the second one is left, and with it a move
     setBoard(quiet);
     tapCell(3, 3);
     tapCell(3, 4);

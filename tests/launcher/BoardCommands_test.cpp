@@ -57,7 +57,9 @@ TEST(LauncherBoard, AStartedGameDealsAndDropsItsBoard) {
     EXPECT_EQ(game["numColors"], 7);
     EXPECT_EQ(game["selected"], nullptr);
     EXPECT_EQ(game["popup"], nullptr);
-    EXPECT_EQ(game["hints"], 0);
+    EXPECT_EQ(game["hints"], nlohmann::json::array());
+    EXPECT_GT(game["possibleMoves"], 0);
+    EXPECT_EQ(game["shuffling"], false);
     EXPECT_EQ(game["charges"],
               (nlohmann::json{{"doubleScore", 0}, {"hint", 0}, {"transform", 0}, {"removeColor", 0}}));
     ASSERT_EQ(game["board"].size(), 8u);

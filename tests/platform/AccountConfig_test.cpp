@@ -48,7 +48,9 @@ bool isUpperOrDigit(const std::string& text) {
 
 TEST(AccountConfig, TheDefaultsArePlaceholdersOfTheDocumentedShapes) {
     const engine::Config config(accountConfigKeys());
-    EXPECT_EQ(config.getString("PROMOTION_HOST", ""), "storage.example.com");
+    // The build tree's own catalogue server, so that no run of a build reaches out for a catalogue.
+    EXPECT_EQ(config.getString("PROMOTION_HOST", ""), "127.0.0.1:8443");
+    EXPECT_EQ(config.getString("HTTP_CA_BUNDLE", ""), "promotion-demo-tls/ca.pem");
     EXPECT_EQ(config.getString("DEVELOPER_STORE_URL", "").rfind("https://", 0), 0u);
     EXPECT_EQ(config.getString("GAME_STORE_URL", "").rfind("https://", 0), 0u);
     EXPECT_TRUE(isAdUnitId(config.getString("BANNER_AD_UNIT_ID", "")));

@@ -40,6 +40,9 @@ public:
         cell(row, col) = token;
         return *this;
     }
+    // A multicolour jewel in the top right corner, which is always a move: for a test whose board
+    // settles as in play, where a settle without a move shuffles or ends the game.
+    BoardLayout& withSpareMove() { return put(kBoardSize - 1, kBoardSize - 1, "M"); }
 
     [[nodiscard]] std::vector<std::string> rowsBottomFirst() const {
         std::vector<std::string> rows;

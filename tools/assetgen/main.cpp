@@ -2,11 +2,13 @@
 //
 //   assetgen generate --manifest FILE [--fonts DIR] --out DIR [--threads N]
 //   assetgen contact-sheet --manifest FILE --assets DIR [--fonts DIR] --out FILE.png
+//   assetgen promotion-demo [--fonts DIR] --out DIR
 //
 // --fonts is the folder of the DejaVu fonts, by default the one found when the build was set up.
 //
 // The build runs "generate" whenever the generator or its manifest changes; "contact-sheet"
-// draws every frame and picture of a generated folder on one page for people to look at.
+// draws every frame and picture of a generated folder on one page for people to look at;
+// "promotion-demo" draws the demo cross-promotion catalogue the desktop's catalogue server serves.
 
 #include <cstdio>
 #include <cstdlib>
@@ -17,13 +19,15 @@
 #include "tools/assetgen/ContactSheet.h"
 #include "tools/assetgen/Generator.h"
 #include "tools/assetgen/Manifest.h"
+#include "tools/assetgen/demo/PromotionDemo.h"
 
 namespace {
 
 int usage() {
     std::fprintf(stderr,
                  "usage: assetgen generate --manifest FILE [--fonts DIR] --out DIR [--threads N]\n"
-                 "       assetgen contact-sheet --manifest FILE --assets DIR [--fonts DIR] --out FILE.png\n");
+                 "       assetgen contact-sheet --manifest FILE --assets DIR [--fonts DIR] --out FILE.png\n"
+                 "       assetgen promotion-demo [--fonts DIR] --out DIR\n");
     return 2;
 }
 
@@ -42,6 +46,10 @@ int main(int argc, char** argv) {
         return found == options.end() ? std::string() : found->second;
     };
     const std::string fonts = option("fonts").empty() ? std::string(GLINTMERE_FONT_DIR) : option("fonts");
+    if (command == "promotion-demo") {
+        if (option("out").empty()) return usage();
+        return assetgen::writePromotionDemo(option("out"), fonts) ? 0 : 1;
+    }
 
     const assetgen::ManifestParse parsed = assetgen::loadManifest(option("manifest"));
     if (!parsed.manifest) {

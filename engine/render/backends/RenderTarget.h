@@ -4,7 +4,9 @@
 //
 //     while (target.pollEvents()) { director.step(dt); target.present(); }
 //
-// with `target.renderer()` attached to the director, which renders each frame into the target.
+// with `target.renderer()` attached to the director, which renders frames into the target (every
+// frame, or only those in which something changed), or drawing the scene itself when it needs the
+// picture (Director::drawFrame).
 
 #include <string>
 
@@ -27,7 +29,7 @@ public:
     // Takes in what happened since the last call (input goes to the director); false once the run
     // should end.
     [[nodiscard]] virtual bool pollEvents() = 0;
-    // Shows the last rendered frame and keeps the pace of the frame interval; offscreen it does nothing.
+    // Shows the last rendered frame unless it is on screen already; offscreen it does nothing.
     virtual void present() = 0;
     // The last rendered frame as a PNG of the frame size; false and one log line on failure.
     [[nodiscard]] virtual bool saveScreenshot(const std::string& path) const = 0;

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <fstream>
 
 #include "engine/base/AutoreleasePool.h"
@@ -73,6 +74,73 @@ TEST_F(TextureTest, APngWhoseChunkRunsPastItsEndGivesNullAtOnce) {
         Texture::createWithFile(std::string(GLINTMERE_FIXTURE_DIR) + "/services/png_chunk_past_end.png"),
         nullptr);
     EXPECT_EQ(logLinesWith("chunks run past its end"), 1);
+}
+
+TEST_F(TextureTest, DecodingGivesThePixelsOfSdlsOwnConversion) {
+    // Pictures of 32-bit pixels are rearranged where they lie, others copied: both must give what
+    // SDL's conversion gives, texel for texel.
+    const auto paint = [](int x, int y) {
+        return Color4B{static_cast<std::uint8_t>(x * 37), static_cast<std::uint8_t>(y * 59),
+                       static_cast<std::uint8_t>(x * y), static_cast<std::uint8_t>(255 - x * 9)};
+    };
+    const std::string files[] = {
+        savePicture(dir, "rgba.png", 23, 17, paint),
+        savePicture(dir, "opaque.png", 23, 17,
+                    [&](int x, int y) {
+                        Color4B c = paint(x, y);
+                        c.a = 255;
+                        return c;
+                    }),
+        savePicture(dir, "photo.jpg", 23, 17, paint),
+        std::string(GLINTMERE_FIXTURE_DIR) + "/services/palette.png",
+        std::string(GLINTMERE_FIXTURE_DIR) + "/services/rgba16.png",
+    };
+    for (const std::string& file : files) {
+        SCOPED_TRACE(file);
+        std::string error;
+        const SurfacePtr decoded = Texture::decodeFile(file, error);
+        ASSERT_TRUE(decoded) << error;
+        const SurfacePtr loaded(IMG_Load(file.c_str()));
+        const SurfacePtr reference(SDL_ConvertSurfaceFormat(loaded.get(), SDL_PIXELFORMAT_ARGB8888, 0));
+        ASSERT_EQ(decoded->format->format, static_cast<Uint32>(SDL_PIXELFORMAT_ARGB8888));
+        ASSERT_EQ(decoded->w, reference->w);
+        ASSERT_EQ(decoded->h, reference->h);
+        for (int y = 0; y < decoded->h; ++y) {
+            const auto* got = static_cast<const Uint8*>(decoded->pixels) + y * decoded->pitch;
+            const auto* want = static_cast<const Uint8*>(reference->pixels) + y * reference->pitch;
+            ASSERT_EQ(std::memcmp(got, want, static_cast<std::size_t>(decoded->w) * 4), 0) << "row " << y;
+        }
+    }
+}
+
+TEST_F(TextureTest, AFilesTextureLetsItsPixelsGoAndDecodesThemAgain) {
+    const std::string path = savePicture(dir, "again.png", 6, 5, [](int x, int y) {
+        return Color4B{static_cast<std::uint8_t>(x * 40), static_cast<std::uint8_t>(y * 50), 7, 255};
+    });
+    const RefPtr<Texture> texture(Texture::createWithFile(path));
+    ASSERT_TRUE(texture);
+    const Color4B before = texture->pixelAt(5, 4);
+    EXPECT_EQ(texture->residentBytes(), 6u * 5u * 4u);
+    EXPECT_TRUE(texture->releasePixels());
+    EXPECT_FALSE(texture->isResident());
+    EXPECT_EQ(texture->residentBytes(), 0u);
+    EXPECT_EQ(texture->getContentSize(), Size(6, 5)) << "the size stays known";
+    EXPECT_TRUE(texture->isOpaque());
+    EXPECT_TRUE(texture->restorePixels());
+    EXPECT_EQ(texture->pixelAt(5, 4), before);
+
+    // A picture from memory has no file to come back from, so it keeps its pixels.
+    const RefPtr<Texture> text(Texture::createWithSurface(makePicture(2, 2, solid(kRed)), "text"));
+    EXPECT_FALSE(text->releasePixels());
+    EXPECT_TRUE(text->isResident());
+
+    // A file that cannot be decoded any more: no pixels, one line, and no second try.
+    texture->releasePixels();
+    std::ofstream(path, std::ios::binary | std::ios::trunc) << "no longer a picture";
+    Log::clearRecent();
+    EXPECT_FALSE(texture->restorePixels());
+    EXPECT_FALSE(texture->restorePixels());
+    EXPECT_EQ(logLinesWith("cannot load"), 1);
 }
 
 TEST_F(TextureTest, ASurfaceInAnotherFormatIsConverted) {

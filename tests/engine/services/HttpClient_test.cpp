@@ -451,6 +451,40 @@ TEST_F(HttpClientTls, TheSameServerIsAcceptedThroughATestCaBundle) {
     EXPECT_EQ(outcome->body, "secure");
 }
 
+// The bundle is added to what is trusted, certificate by certificate: a bundle of two trusts both
+// servers, and a bundle that gives no certificate leaves the system store alone trusted, with a line.
+TEST_F(HttpClientTls, EveryCertificateOfTheBundleIsTrustedBesideTheSystemStore) {
+    ASSERT_TRUE(makeCertificate("first", "IP:127.0.0.1"));
+    ASSERT_TRUE(makeCertificate("second", "IP:127.0.0.1"));
+    servicestest::writeText(directory.file("both.pem"),
+                            servicestest::readText(directory.file("first.pem")) +
+                                servicestest::readText(directory.file("second.pem")));
+    auto first = startServer("first");
+    auto second = startServer("second");
+    ASSERT_TRUE(first && second);
+    for (const auto* server : {first.get(), second.get()}) {
+        engine::HttpClient c;
+        c.setCaBundlePath(directory.file("both.pem"));
+        const auto outcome = get(c, server->url("/ok"));
+        ASSERT_TRUE(outcome);
+        EXPECT_TRUE(outcome->succeeded) << outcome->error;
+    }
+
+    servicestest::writeText(directory.file("empty.pem"), "no certificate here\n");
+    for (const std::string& bundle : {directory.file("empty.pem"), directory.file("missing.pem")}) {
+        engine::Log::clearRecent();
+        engine::HttpClient c;
+        c.setCaBundlePath(bundle);
+        const auto outcome = get(c, first->url("/ok"));
+        ASSERT_TRUE(outcome);
+        EXPECT_FALSE(outcome->succeeded) << bundle;
+        EXPECT_EQ(
+            servicestest::logLinesContaining("no certificate could be read from the CA bundle " + bundle)
+                .size(),
+            1u);
+    }
+}
+
 // The reproduction: a redirect from https to http was followed, handing the request to anyone on the
 // way. A redirect that stays on https is still followed.
 TEST_F(HttpClientTls, ARedirectFromHttpsGoesOnlyToHttps) {

@@ -216,6 +216,42 @@ TEST_F(SoundEngineTest, AnUnknownAudioDriverFallsBackToTheNullDevice) {
     EXPECT_EQ(Mix_Playing(-1), 1);
 }
 
+TEST_F(SoundEngineTest, ADeviceFasterThanRealTimeIsHeldToTheClockThenLeftForTheNullDevice) {
+    // SDL's disk driver with no delay takes sound as fast as the mixer makes it, as ALSA's null device
+    // does.
+    setenv("SDL_AUDIODRIVER", "disk", 1);
+    setenv("SDL_DISKAUDIOFILE", directory.file("sound.raw").c_str(), 1);
+    setenv("SDL_DISKAUDIODELAY", "0", 1);
+    sound().useNullDevice(false);
+    const auto opened = std::chrono::steady_clock::now();
+    ASSERT_TRUE(sound().hasDevice());
+    EXPECT_STREQ(SDL_GetCurrentAudioDriver(), "disk");
+    sound().playBackgroundMusic("menu_bg.ogg", true);
+    sound().pauseBackgroundMusic();
+    EXPECT_TRUE(servicestest::pumpUntil([] { return sound().isDeviceTooFast(); }, 30s));
+    std::this_thread::sleep_for(300ms);
+    // However busy the machine, the mixer is never more than half a second (and a buffer) ahead of
+    // the clock; unheld, it makes minutes of sound in that time.
+    const double produced = sound().producedSeconds();
+    const double elapsed = std::chrono::duration<double>(std::chrono::steady_clock::now() - opened).count();
+    EXPECT_LE(produced, elapsed * 1.01 + 0.5 + 0.1) << "over " << elapsed << " s";
+
+    // The next call moves to SDL's dummy driver; the music is still there, still paused.
+    EXPECT_NE(sound().playEffect("click.ogg"), 0u);
+    EXPECT_STREQ(SDL_GetCurrentAudioDriver(), "dummy");
+    EXPECT_FALSE(sound().isDeviceTooFast());
+    EXPECT_EQ(sound().currentMusic(), "menu_bg.ogg");
+    EXPECT_TRUE(sound().isMusicPaused());
+    EXPECT_TRUE(Mix_PausedMusic());
+    EXPECT_EQ(sound().playedEffects(), StringList{"click.ogg"});
+    EXPECT_EQ(servicestest::logLinesContaining("faster than it can play").size(), 1u);
+
+    sound().shutdown();
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    unsetenv("SDL_DISKAUDIOFILE");
+    unsetenv("SDL_DISKAUDIODELAY");
+}
+
 TEST_F(SoundEngineTest, ShutdownFreesEverythingAndTheNextCallOpensAgain) {
     sound().preloadEffect("click.ogg");
     sound().playBackgroundMusic("menu_bg.ogg", true);

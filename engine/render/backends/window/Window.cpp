@@ -4,13 +4,36 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
 
 #include "engine/base/Log.h"
+#include "engine/base/MainQueue.h"
 #include "engine/core/Director.h"
 
 namespace engine {
+namespace {
+
+// A DRM render node is what a GPU driver offers; without one OpenGL would run on the processor.
+bool hasRenderNode() {
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator("/dev/dri", error)) {
+        if (entry.path().filename().string().starts_with("renderD")) return true;
+    }
+    return false;
+}
+
+// Posted work wakes a window that sleeps in waitForEvents.
+void wakeWindow() {
+    SDL_Event event{};
+    event.type = SDL_USEREVENT;
+    SDL_PushEvent(&event);
+}
+
+}  // namespace
 
 std::unique_ptr<Window> Window::open(Size frame, const std::string& title) {
+    // Normal priority: SDL_FRAMEBUFFER_ACCELERATION in the environment still decides.
+    if (!hasRenderNode()) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         log("WINDOW: no video: %s", SDL_GetError());
         return nullptr;
@@ -35,9 +58,12 @@ std::unique_ptr<Window> Window::open(Size frame, const std::string& title) {
 }
 
 Window::Window(Key, SDL_Window* window, std::unique_ptr<FrameSurface> frame)
-    : window_(window), frame_(std::move(frame)) {}
+    : window_(window), frame_(std::move(frame)) {
+    MainQueue::setWakeUp(wakeWindow);
+}
 
 Window::~Window() {
+    MainQueue::setWakeUp(nullptr);
     frame_.reset();
     SDL_DestroyWindow(window_);
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
@@ -68,6 +94,14 @@ bool Window::pollEvents() {
     return !quit_;
 }
 
+bool Window::waitForEvents(double seconds) {
+    if (quit_) return false;
+    const double milliseconds = std::clamp(seconds * 1000.0, 0.0, 1e6);
+    SDL_Event event;
+    if (SDL_WaitEventTimeout(&event, static_cast<int>(std::lround(milliseconds))) != 0) handle(event);
+    return pollEvents();
+}
+
 void Window::handle(const SDL_Event& event) {
     Director& director = Director::shared();
     switch (event.type) {
@@ -90,7 +124,13 @@ void Window::handle(const SDL_Event& event) {
                     setActivity(focused_, false);
                     break;
                 case SDL_WINDOWEVENT_RESTORED:
+                    repaint_ = true;
                     setActivity(focused_, true);
+                    break;
+                case SDL_WINDOWEVENT_SHOWN:
+                case SDL_WINDOWEVENT_EXPOSED:
+                case SDL_WINDOWEVENT_SIZE_CHANGED:
+                    repaint_ = true;
                     break;
                 default:
                     break;
@@ -139,29 +179,26 @@ void Window::setActivity(bool focused, bool shown) {
 }
 
 void Window::present() {
+    const std::uint64_t rendered = frame_->renderer().renderedFrames();
+    if (rendered == shownRender_ && !repaint_) return;
     SDL_Surface* screen = SDL_GetWindowSurface(window_);
-    if (screen != nullptr) {
-        const Letterbox box =
-            letterbox(getFrameSize(), Size(static_cast<float>(screen->w), static_cast<float>(screen->h)));
-        const Size frame = getFrameSize();
-        SDL_Rect target{static_cast<int>(std::lround(box.x)), static_cast<int>(std::lround(box.y)),
-                        static_cast<int>(std::lround(frame.width * box.scale)),
-                        static_cast<int>(std::lround(frame.height * box.scale))};
+    if (screen == nullptr) return;
+    const Letterbox box =
+        letterbox(getFrameSize(), Size(static_cast<float>(screen->w), static_cast<float>(screen->h)));
+    const Size frame = getFrameSize();
+    SDL_Rect target{static_cast<int>(std::lround(box.x)), static_cast<int>(std::lround(box.y)),
+                    static_cast<int>(std::lround(frame.width * box.scale)),
+                    static_cast<int>(std::lround(frame.height * box.scale))};
+    if (target.w == screen->w && target.h == screen->h && box.scale == 1.0f) {
+        SDL_BlitSurface(frame_->surface(), nullptr, screen, &target);
+    } else {
         SDL_FillRect(screen, nullptr, SDL_MapRGB(screen->format, 0, 0, 0));
-        if (target.w == screen->w && target.h == screen->h && box.scale == 1.0f) {
-            SDL_BlitSurface(frame_->surface(), nullptr, screen, &target);
-        } else {
-            SDL_BlitScaled(frame_->surface(), nullptr, screen, &target);
-        }
-        SDL_UpdateWindowSurface(window_);
+        SDL_BlitScaled(frame_->surface(), nullptr, screen, &target);
     }
-
-    const std::uint64_t frequency = SDL_GetPerformanceFrequency();
-    const auto interval = static_cast<std::uint64_t>(frameInterval_ * static_cast<double>(frequency));
-    std::uint64_t now = SDL_GetPerformanceCounter();
-    if (nextFrameAt_ == 0 || now > nextFrameAt_ + interval) nextFrameAt_ = now;
-    if (now < nextFrameAt_) SDL_Delay(static_cast<Uint32>((nextFrameAt_ - now) * 1000 / frequency));
-    nextFrameAt_ += interval;
+    SDL_UpdateWindowSurface(window_);
+    shownRender_ = rendered;
+    repaint_ = false;
+    ++presentedFrames_;
 }
 
 }  // namespace engine

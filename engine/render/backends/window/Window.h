@@ -2,6 +2,12 @@
 // The desktop backend: an SDL window showing the frame that the software renderer draws (the same
 // pixels as headless), scaled to the window with black bars so that resizing keeps the layout.
 //
+// Presenting copies a frame to the screen only when the renderer drew a new one, or when the window
+// needs its picture again (uncovered, resized, shown); a window at rest costs nothing. Without a GPU
+// (no DRM render node) the window is shown through SDL's plain surface path: a software OpenGL would
+// only add a copy, tens of megabytes and much of the idle processor time. Waiting for events
+// (waitForEvents) sleeps until input, posted work (MainQueue wakes it) or the time given.
+//
 // Input: the left mouse button is a single touch (id 0); Escape, Backspace and the Android back key
 // are the back key; closing the window ends the run. Losing focus or being minimised makes the window
 // inactive, and getting both back active again; the activity callback hears each change once (the
@@ -33,7 +39,12 @@ public:
     [[nodiscard]] Renderer& renderer() override { return frame_->renderer(); }
     [[nodiscard]] Size getFrameSize() const override { return frame_->getFrameSize(); }
     [[nodiscard]] bool pollEvents() override;
+    // Sleeps until an event arrives or `seconds` have passed, then takes in what happened; false once
+    // the run should end.
+    [[nodiscard]] bool waitForEvents(double seconds);
     void present() override;
+    // Frames copied to the screen so far.
+    [[nodiscard]] std::uint64_t presentedFrames() const { return presentedFrames_; }
     [[nodiscard]] bool saveScreenshot(const std::string& path) const override {
         return frame_->saveScreenshot(path);
     }
@@ -44,8 +55,6 @@ public:
         activityCallback_ = std::move(callback);
     }
     [[nodiscard]] bool isActive() const { return active_; }
-    // The pace of `present`; 1/60 s unless set.
-    void setFrameInterval(double seconds) { frameInterval_ = seconds; }
     void requestQuit() { quit_ = true; }
 
     // Where the frame lies in a window of `window` pixels: as large as fits, centred.
@@ -72,8 +81,9 @@ private:
     bool active_ = true;
     bool touching_ = false;
     Vec2 lastTouch_;
-    double frameInterval_ = 1.0 / 60;
-    std::uint64_t nextFrameAt_ = 0;
+    bool repaint_ = true;
+    std::uint64_t shownRender_ = 0;
+    std::uint64_t presentedFrames_ = 0;
 };
 
 }  // namespace engine

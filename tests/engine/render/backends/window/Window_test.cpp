@@ -5,6 +5,7 @@
 
 #include <cstring>
 
+#include "engine/base/MainQueue.h"
 #include "engine/render/Sprite.h"
 #include "engine/scene/Layer.h"
 #include "engine/scene/Scene.h"
@@ -175,6 +176,44 @@ TEST_F(WindowTest, ResizingLetterboxesTheFrameAndTouchesFollow) {
     EXPECT_EQ(input->locations[0], Vec2(100, 100));
     EXPECT_EQ(window->getFrameSize(), Size(640, 960)) << "the frame keeps the launcher's size";
     window->present();
+}
+
+TEST_F(WindowTest, AWindowAtRestPresentsNothingNewAndEachChangeOnce) {
+    director().setRenderer(&window->renderer());
+    director().setDrawPolicy(Director::DrawPolicy::WhenChanged);
+    Sprite* sprite =
+        Sprite::createWithTexture(Texture::createWithSurface(makePicture(40, 40, solid(kRed)), "r"));
+    sprite->setPosition(100, 100);
+    scene->addChild(sprite);
+    const auto frame = [&] {
+        EXPECT_TRUE(pollAndStep());
+        window->present();
+    };
+    frame();
+    EXPECT_EQ(window->presentedFrames(), 1u);
+    for (int i = 0; i < 120; ++i) frame();
+    EXPECT_EQ(window->presentedFrames(), 1u) << "two seconds at rest";
+    sprite->setPosition(200, 100);
+    frame();
+    frame();
+    EXPECT_EQ(window->presentedFrames(), 2u);
+    EXPECT_EQ(window->pixelAt(200, 860), kRed);
+    // Uncovered: the same picture again, without drawing it again.
+    const std::uint64_t drawn = director().getDrawnFrames();
+    windowEvent(SDL_WINDOWEVENT_EXPOSED);
+    frame();
+    EXPECT_EQ(window->presentedFrames(), 3u);
+    EXPECT_EQ(director().getDrawnFrames(), drawn);
+    director().setRenderer(nullptr);
+}
+
+TEST_F(WindowTest, PostedWorkWakesAWindowWaitingForEvents) {
+    SDL_FlushEvent(SDL_USEREVENT);
+    MainQueue::post([] {});
+    EXPECT_EQ(SDL_PeepEvents(nullptr, 0, SDL_PEEKEVENT, SDL_USEREVENT, SDL_USEREVENT), 1);
+    EXPECT_TRUE(window->waitForEvents(0));
+    EXPECT_EQ(SDL_PeepEvents(nullptr, 0, SDL_PEEKEVENT, SDL_USEREVENT, SDL_USEREVENT), 0);
+    MainQueue::drain();
 }
 
 TEST(WindowLetterbox, FitsTheFrameCentred) {

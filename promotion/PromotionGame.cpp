@@ -1,0 +1,3 @@
+#include "promotion/PromotionGame.h"
+
+PromotionGame* PromotionGame::create() { return engine::createAutoreleased<PromotionGame>(); }
