@@ -121,7 +121,7 @@ void GameSession::showNoMoreMatch() {
     if (isSoundOn) NativeUtils::playEffect("no_more_match");
     engine::Sprite* notice = engine::Sprite::createWithSpriteFrameName("nomore.png");
     if (notice == nullptr) return;
-    notice->setPosition(320, 470);
+    notice->setPosition(kNoticeX, kNoticeY);
     board_.uiLayer().addChild(notice, zNotice);
     notice->runAction(engine::Sequence::create(
         {engine::DelayTime::create(0.2), engine::ScaleTo::create(0.15, 1.2f),
