@@ -2,8 +2,7 @@
 // second later, the other modes shuffle; a completed level wins over it; the support items due in it
 // fire first, and the shuffle (or the remove-colour item's refill) follows them.
 //
-// The neutral board of BoardLayout has no move at all. These tests need the board's move search to
-// see that, and are skipped while it is not built.
+// The neutral board of BoardLayout has no move at all.
 
 #include <gtest/gtest.h>
 
@@ -17,8 +16,6 @@
 namespace boardchain {
 namespace {
 
-constexpr const char* kWaitsForTheMoveSearch = "the board's move search is not built yet";
-
 class NoMoveSettleTest : public BoardChainTest {
 protected:
     void SetUp() override {
@@ -26,11 +23,10 @@ protected:
         isSoundOn = true;
     }
 
-    // A game of `mode` at rest on a board without moves; null (and the test skipped) while the move
-    // search cannot tell.
+    // A game of `mode` at rest on a board without moves.
     GameScene* startWithoutMoves(int mode) {
         GameScene* scene = startOn(BoardLayout(), mode);
-        if (scene != nullptr && !scene->checkNoMoreMatch()) return nullptr;
+        if (scene != nullptr && !scene->checkNoMoreMatch()) ADD_FAILURE() << "the neutral board has a move";
         return scene;
     }
 
@@ -54,7 +50,7 @@ protected:
 
 TEST_F(NoMoveSettleTest, ClassicShowsItsNoticeAndEndsTheGameASecondLaterWithTheBoardKeptBusy) {
     GameScene* scene = startWithoutMoves(MODE_CLASSIC);
-    if (scene == nullptr) GTEST_SKIP() << kWaitsForTheMoveSearch;
+    ASSERT_NE(scene, nullptr);
     GameSession& session = scene->session();
 
     settle(*scene);
@@ -74,7 +70,7 @@ TEST_F(NoMoveSettleTest, TheOtherModesShuffleAndGetTheBoardBack) {
     for (const int mode : {MODE_ARCADE, MODE_TIME_ATTACK, MODE_ENDLESS}) {
         SCOPED_TRACE(mode);
         GameScene* scene = startWithoutMoves(mode);
-        if (scene == nullptr) GTEST_SKIP() << kWaitsForTheMoveSearch;
+        ASSERT_NE(scene, nullptr);
 
         settle(*scene);
         EXPECT_EQ(effectsPlayed(), std::vector<std::string>{"no_more_match"});
@@ -90,7 +86,7 @@ TEST_F(NoMoveSettleTest, TheOtherModesShuffleAndGetTheBoardBack) {
 TEST_F(NoMoveSettleTest, ACompletedLevelWinsOverABoardWithoutMoves) {
     store().setInt("GLINTMERE_CLASSIC_SAVED_PROGRESS", 3000);
     GameScene* scene = startWithoutMoves(MODE_CLASSIC);
-    if (scene == nullptr) GTEST_SKIP() << kWaitsForTheMoveSearch;
+    ASSERT_NE(scene, nullptr);
 
     settle(*scene);
     EXPECT_TRUE(scene->session().isLevelUp);
@@ -102,7 +98,7 @@ TEST_F(NoMoveSettleTest, ACompletedLevelWinsOverABoardWithoutMoves) {
 // the shuffle's "no_more_match" once the item's 0.65 s are over, its "shuffle_board" 1.2 s after that.
 TEST_F(NoMoveSettleTest, AnItemDueInAShuffleSettleFiresFirstAndTheShuffleWaitsForIt) {
     GameScene* scene = startWithoutMoves(MODE_ENDLESS);
-    if (scene == nullptr) GTEST_SKIP() << kWaitsForTheMoveSearch;
+    ASSERT_NE(scene, nullptr);
     scene->session().transformCharge = 2;
 
     settle(*scene);
@@ -118,7 +114,7 @@ TEST_F(NoMoveSettleTest, AnItemDueInAShuffleSettleFiresFirstAndTheShuffleWaitsFo
 // the rules again on the board the refill left.
 TEST_F(NoMoveSettleTest, RemoveColourDueInAShuffleSettleRefillsFirst) {
     GameScene* scene = startWithoutMoves(MODE_ENDLESS);
-    if (scene == nullptr) GTEST_SKIP() << kWaitsForTheMoveSearch;
+    ASSERT_NE(scene, nullptr);
     scene->session().removeColorCharge = 2;
 
     settle(*scene);

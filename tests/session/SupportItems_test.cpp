@@ -145,6 +145,24 @@ TEST_F(SupportItemsTest, TheSettleWaitsForTheLastItemThatFired) {
     }
 }
 
+TEST_F(SupportItemsTest, TheHintMarksThePossibleSwapsAtEverySettleForTwentySecondsOfPlay) {
+    GameScene* scene = startOn(BoardLayout().row(0, 0, "R R G R").row(5, 4, "R R V R"), MODE_ENDLESS);
+    ASSERT_NE(scene, nullptr);
+    scene->session().hintCharge = 2;
+
+    EXPECT_EQ(settleFrames(), 2);
+    EXPECT_TRUE(scene->session().isHintActive);
+    EXPECT_EQ(scene->hints->size(), 2u) << "one picture for each of the two red swaps";
+
+    play(0, 2, 0, 3);
+    EXPECT_EQ(scene->hints->size(), scene->findPossibleMatches()->size()) << "shown again at the settle";
+    EXPECT_GT(scene->hints->size(), 0u);
+
+    stepSeconds(20);
+    EXPECT_FALSE(scene->session().isHintActive);
+    EXPECT_EQ(scene->hints->size(), 0u);
+}
+
 TEST_F(SupportItemsTest, TransformTurnsOnlyPlainJewelsAndAllOfThemWhenFewerThanFiveAreLeft) {
     BoardLayout layout;
     const char* const kMarks[] = {"h", "v", "b"};
