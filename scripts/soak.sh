@@ -8,10 +8,11 @@
 #
 # BUILD_DIR (default build/sanitize, as scripts/test.sh makes it) is configured as a sanitizer build
 # when it does not exist yet, and the launcher and the assets are brought up to date. MINUTES may be
-# a fraction. Every 30 s of game time the game is dumped and the process's resident memory read; a
-# game is started afresh every 2 minutes, so that one that has ended (a game over, a player without a
-# move) plays on from its saved game. The memory check needs at least 6 minutes: it compares the
-# last reading with the one at the end of the first third of the run.
+# a fraction. Every 30 s of game time the game is dumped, and the process's resident memory is read as
+# each dump appears (headless play runs far faster than real time, so a reading may come a little
+# after its dump); a game is started afresh every 2 minutes, so that one that has ended (a game over
+# without its popup yet) plays on from its saved game. The memory check needs at least 6 minutes: it
+# compares the last reading with the one at the end of the first third of the run.
 set -uo pipefail
 cd "$(dirname "$0")/.." || exit 1
 
@@ -60,8 +61,8 @@ write_script() {
     echo "autoplay $seconds"
     echo "dump $dir/dump-$chunk.json"
   done
-  # A few more seconds, so that the last dump's memory is read before the launcher exits.
-  echo "wait 5"
+  # A minute more of idle frames, so that the last dump's memory is read before the launcher exits.
+  echo "wait 60"
 }
 
 # Plays one mode; reads the resident memory as each dump appears; writes its verdict to $dir/verdict.
@@ -80,7 +81,7 @@ soak_mode() {
       rss=$(awk '/^VmRSS:/ { print $2 }' "/proc/$pid/status" 2>/dev/null)
       echo "$seen ${rss:-0}" >>"$dir/memory"
     else
-      sleep 0.2
+      sleep 0.05
     fi
   done
   wait "$pid" || status=$?
