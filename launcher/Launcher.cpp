@@ -44,6 +44,8 @@ constexpr double kFrameSeconds = 1.0 / 60;
 constexpr const char* kWindowTitle = "Glintmere";
 // Far beyond any script a person or a tool writes; /dev/zero or an endless pipe stops here.
 constexpr std::size_t kMaxScriptBytes = std::size_t{16} << 20;
+// Long enough for any server that answers at all; one that never answers delays a script once.
+constexpr std::chrono::milliseconds kScriptedNetworkPatience{3000};
 
 struct StartupError {
     int status;
@@ -183,9 +185,13 @@ public:
     bool advance(double dt) {
         if (interrupted != 0 || !target_.pollEvents()) return false;
         engine::Director& director = engine::Director::shared();
-        // Scripts run far faster than the wall clock; waiting for the picture decoder keeps the frame
-        // in which each picture completes the same on every run.
-        if (deterministic_) engine::TextureCache::shared().waitForWorker();
+        // Scripts run far faster than the wall clock; waiting for the picture decoder and for downloads
+        // keeps the frame in which each picture or download completes the same on every run. A server
+        // that does not answer within kScriptedNetworkPatience is no longer waited for.
+        if (deterministic_) {
+            engine::TextureCache::shared().waitForWorker();
+            engine::HttpClient::shared().waitForTransfers(kScriptedNetworkPatience);
+        }
         if (JvmHost::isRunning()) JvmHost::tick(director.getTotalTime());
         director.step(dt);
         target_.present();

@@ -7,9 +7,11 @@
 #include <openssl/x509.h>
 
 #include <cctype>
+#include <condition_variable>
 #include <deque>
 #include <map>
 #include <mutex>
+#include <set>
 #include <string_view>
 #include <thread>
 
@@ -116,6 +118,7 @@ struct HttpClient::Core {
     // Main thread only.
     HttpClient* owner = nullptr;
     std::map<std::uint64_t, RefPtr<HttpRequest>> inFlight;
+    std::map<std::uint64_t, std::chrono::steady_clock::time_point> sentAt;
     std::uint64_t nextId = 1;
     bool shutDown = false;
 
@@ -123,6 +126,9 @@ struct HttpClient::Core {
     mutable std::mutex mutex;
     HttpSettings settings;
     std::deque<Job> incoming;
+    // Transfers whose result is on its way to the main thread.
+    std::set<std::uint64_t> finished;
+    std::condition_variable finishedChanged;
     bool stopping = false;
     std::thread worker;
     CURLM* multi = nullptr;
@@ -136,6 +142,11 @@ struct HttpClient::Core {
 
 void HttpClient::Core::post(const std::weak_ptr<Core>& self, std::uint64_t id, TransferResult result) {
     auto shared = std::make_shared<const TransferResult>(std::move(result));
+    if (auto core = self.lock()) {
+        std::lock_guard lock(core->mutex);
+        core->finished.insert(id);
+        core->finishedChanged.notify_all();
+    }
     MainQueue::post([self, id, shared] {
         if (auto core = self.lock()) core->deliver(id, *shared);
     });
@@ -146,6 +157,11 @@ void HttpClient::Core::deliver(std::uint64_t id, const TransferResult& result) {
     if (it == inFlight.end()) return;
     RefPtr<HttpRequest> request = it->second;
     inFlight.erase(it);
+    sentAt.erase(id);
+    {
+        std::lock_guard lock(mutex);
+        finished.erase(id);
+    }
 
     RefPtr<HttpResponse> response(new HttpResponse());
     response->release();
@@ -325,6 +341,15 @@ HttpSettings HttpClient::settings() const {
 
 std::size_t HttpClient::pendingCount() const { return core_->inFlight.size(); }
 
+void HttpClient::waitForTransfers(std::chrono::milliseconds patience) {
+    Core& core = *core_;
+    std::unique_lock lock(core.mutex);
+    for (const auto& [id, sent] : core.sentAt) {
+        core.finishedChanged.wait_until(lock, sent + patience,
+                                        [&core, id = id] { return core.finished.count(id) != 0; });
+    }
+}
+
 void HttpClient::send(HttpRequest* request) {
     if (request == nullptr) return;
     Core& core = *core_;
@@ -343,6 +368,7 @@ void HttpClient::send(HttpRequest* request) {
     }
     const std::uint64_t id = core.nextId++;
     core.inFlight.emplace(id, RefPtr<HttpRequest>(request));
+    core.sentAt.emplace(id, std::chrono::steady_clock::now());
     {
         std::lock_guard lock(core.mutex);
         core.incoming.push_back(Job{id, request->getUrl(), core.settings});
@@ -357,6 +383,7 @@ void HttpClient::shutdown() {
     // Released here, on the main thread, together with the targets they hold.
     std::map<std::uint64_t, RefPtr<HttpRequest>> abandoned;
     abandoned.swap(core.inFlight);
+    core.sentAt.clear();
 }
 
 }  // namespace engine

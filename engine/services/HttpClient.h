@@ -117,6 +117,10 @@ public:
     void send(HttpRequest* request);
     // Requests sent whose completion has not run yet.
     [[nodiscard]] std::size_t pendingCount() const;
+    // Main thread. Blocks until every transfer in flight has finished (its completion is then posted
+    // and runs in the next frame) or has been in flight for `patience`. Runs that step frames far
+    // faster than the wall clock use it so that a download completes in the same frame on every run.
+    void waitForTransfers(std::chrono::milliseconds patience);
 
     // Main thread. Stops the worker, abandoning transfers in flight: their completions never run and
     // their requests and targets are released. Later sends are dropped with a log line.

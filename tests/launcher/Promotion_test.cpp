@@ -33,8 +33,8 @@ TEST(LauncherPromotion, TheSplashFetchesTheCatalogueOfTheServerTheConfigurationN
     fs::copy_file(std::string(GLINTMERE_PROMOTION_TLS_DIR) + "/ca.pem", sandbox.path("tls/ca.pem"));
     sandbox.writeFile("accounts.json",
                       R"({"PROMOTION_HOST": ")" + server.host() + R"(", "HTTP_CA_BUNDLE": "tls/ca.pem"})");
-    // The downloads run at the pace of the network, not of the script's frames: a dump each second of
-    // game time, and the first that shows every picture ready is read.
+    // Under a script each frame waits for the downloads in flight, so the pictures are ready in the
+    // same frame on every run: a dump each second of game time, and the first that shows them all.
     constexpr int kDumps = 20;
     std::string script;
     for (int i = 0; i < kDumps; ++i) script += "wait 1\ndump d" + std::to_string(i) + ".json\n";

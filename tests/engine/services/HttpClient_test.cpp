@@ -243,6 +243,35 @@ TEST_F(HttpClientTest, AServerSlowerThanTheTotalTimeoutFails) {
     EXPECT_EQ(outcome->body, "");
 }
 
+// Scripts step frames far faster than the wall clock: waiting for the transfers in flight makes a
+// download complete in the same frame on every run, and a server that keeps silent is waited for only
+// as long as the patience given.
+TEST_F(HttpClientTest, WaitingForTransfersLeavesOnlyTheCompletionsToRun) {
+    engine::RefPtr<CompletionTarget> answered(engine::createAutoreleased<CompletionTarget>());
+    engine::HttpRequest* request = engine::HttpRequest::create();
+    request->setUrl(server.url("/ok"));
+    request->setResponseCallback(answered.get(), &CompletionTarget::onCompleted);
+    client.send(request);
+    client.waitForTransfers(60s);
+    EXPECT_FALSE(answered->outcome) << "completions run on the main thread, not inside the wait";
+    engine::MainQueue::drain();
+    ASSERT_TRUE(answered->outcome);
+    EXPECT_TRUE(answered->outcome->succeeded);
+
+    engine::RefPtr<CompletionTarget> stalled(engine::createAutoreleased<CompletionTarget>());
+    request = engine::HttpRequest::create();
+    request->setUrl(server.url("/slow"));
+    request->setResponseCallback(stalled.get(), &CompletionTarget::onCompleted);
+    client.send(request);
+    client.waitForTransfers(50ms);
+    client.waitForTransfers(50ms);
+    engine::MainQueue::drain();
+    EXPECT_FALSE(stalled->outcome) << "the silent server was given up on, not answered";
+    EXPECT_EQ(client.pendingCount(), 1u);
+    server.release();
+    EXPECT_TRUE(pumpUntil([&] { return stalled->outcome.has_value(); }));
+}
+
 struct LimitCase {
     const char* name;
     const char* path;
