@@ -105,6 +105,14 @@ std::optional<std::string> GameScene::setBoard(const std::vector<std::string>& r
 }
 
 bool GameScene::autoplayFrame() {
+    engine::Director& director = engine::Director::shared();
+    if (session_.awaitsTapToContinue()) {
+        // On to the next level: a tap on the level-up picture.
+        const engine::Vec2 picture = boardLayer->convertToWorldSpace(engine::Vec2(320, 480));
+        director.queueTouch(engine::TouchPhase::Began, kAutoplayTouch, picture);
+        director.queueTouch(engine::TouchPhase::Ended, kAutoplayTouch, picture);
+        return true;
+    }
     if (!session_.mayTouchBoard() || isBusy) return true;
     const engine::RefPtr<engine::RefArray> moves(findPossibleMatches());
     const auto* plan = moves->empty() ? nullptr : moves->atAs<SwapInfo>(0);
@@ -114,7 +122,6 @@ bool GameScene::autoplayFrame() {
     const Cell tap = autoplayTap(plan->firstCell(), plan->secondCell(), selected);
     const std::optional<engine::Vec2> point = boardCellCentre(tap.row, tap.col);
     if (!point) return true;
-    engine::Director& director = engine::Director::shared();
     director.queueTouch(engine::TouchPhase::Began, kAutoplayTouch, *point);
     director.queueTouch(engine::TouchPhase::Ended, kAutoplayTouch, *point);
     return true;

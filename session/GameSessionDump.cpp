@@ -37,7 +37,10 @@ void GameSession::addToStateDump(nlohmann::json& game) const {
                        {"transform", transformCharge},
                        {"removeColor", removeColorCharge}};
     game["isDoubleScore"] = isDoubleScore;
+    game["doubleScoreTime"] = doubleScoreTime;
     game["isHintActive"] = isHintActive;
+    game["hintTime"] = hintTime;
+    game["warningElapsed"] = warningElapsed;
     game["isLevelUp"] = isLevelUp;
     game["isLevelUpAnimDone"] = isLevelUpAnimDone;
     game["afterAdAction"] = afterAdAction;

@@ -1,9 +1,13 @@
 // Pausing, leaving a game and the game-over popup.
-// Not in play yet: there is no pause popup and no game over.
+// Not in play yet: there is no pause popup, and a game over only ends the game, without its popup.
 
 #include "session/GameSession.h"
 
-void GameSession::gameOver() {}
+// Placeholder until the game-over popup is built: the game ends, and nothing more happens in it.
+void GameSession::gameOver() {
+    gameState = GAME_STATE_ENDED;
+    isLevelUp = false;
+}
 
 void GameSession::onPauseSelected() {}
 

@@ -1,0 +1,58 @@
+// The session's part of the state dump follows its clocks and items as they run.
+
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+
+#include "app/Modes.h"
+#include "tests/support/BoardFixture.h"
+
+namespace boardtest {
+namespace {
+
+class GameSessionDumpTest : public BoardFixture {
+protected:
+    [[nodiscard]] nlohmann::json gameDump() const {
+        nlohmann::json dump;
+        game()->addToStateDump(dump);
+        return dump["game"];
+    }
+};
+
+TEST_F(GameSessionDumpTest, TheClocksAndTheItemsTimersAreDumpedAsTheyRun) {
+    store().setInt("GLINTMERE_ARCADE_SAVED_LEVEL", 20);
+    GameScene* scene = startGame(MODE_ARCADE);
+    ASSERT_NE(scene, nullptr);
+    GameSession& session = scene->session();
+    session.isDoubleScore = true;
+    session.isHintActive = true;
+    session.hintTime = 3;
+    step(30);
+
+    const nlohmann::json game = gameDump();
+    EXPECT_EQ(game["arcadeTotalTime"], 10);
+    EXPECT_FLOAT_EQ(game["arcadeTimeLeft"].get<float>(), session.arcadeTimeLeft);
+    EXPECT_NEAR(game["arcadeTimeLeft"].get<float>(), 9.5f, 1e-3f);
+    EXPECT_NEAR(game["warningElapsed"].get<float>(), 0.5f, 1e-3f);
+    EXPECT_EQ(game["isDoubleScore"], true);
+    EXPECT_NEAR(game["doubleScoreTime"].get<float>(), 0.5f, 1e-3f);
+    EXPECT_EQ(game["isHintActive"], true);
+    EXPECT_NEAR(game["hintTime"].get<float>(), 3.5f, 1e-3f);
+    EXPECT_EQ(game["timeAttackDrainRate"], 0);
+}
+
+TEST_F(GameSessionDumpTest, TimeAttacksDrainRateAndTheLevelUpAreDumped) {
+    store().setInt("GLINTMERE_TIME_ATTACK_SAVED_LEVEL", 3);
+    GameScene* scene = startGame(MODE_TIME_ATTACK);
+    ASSERT_NE(scene, nullptr);
+    scene->session().levelCompleted();
+
+    const nlohmann::json game = gameDump();
+    EXPECT_EQ(game["timeAttackDrainRate"], 75);
+    EXPECT_EQ(game["isLevelUp"], true);
+    EXPECT_EQ(game["isLevelUpAnimDone"], false);
+    EXPECT_EQ(game["gameState"], 3);
+}
+
+}  // namespace
+}  // namespace boardtest
