@@ -44,6 +44,12 @@ enum class LeaderboardScore {
     Best,         // the best score alone
 };
 
+// The best score the game-over popup shows.
+enum class GameOverBest {
+    StoredOrScore,  // the larger of the mode's stored best score and the game's score
+    Score,          // the game's score alone
+};
+
 struct GameMode {
     int mode;                                  // the value of selectedMode (MODE_CLASSIC .. MODE_ENDLESS)
     const char* titleFrame;                    // the game scene's title in the top bar
@@ -58,6 +64,8 @@ struct GameMode {
     const char* menuTitleFrame;  // the continue popup's title; null where the menu shows no popup
     const GameServiceId* leaderboard;
     LeaderboardScore leaderboardScore;
+    const char* exitConfirmText;  // the pause popup's confirmation of leaving the game
+    GameOverBest gameOverBest;
 };
 
 // The row of a value of `selectedMode`. Any other value is played as Endless, the mode the design gives

@@ -72,7 +72,7 @@ bool GameSession::onTouchBegan() {
 bool GameSession::mayTouchBoard() const { return gameState == GAME_STATE_PLAYING; }
 
 bool GameSession::awaitsTapToContinue() const {
-    return gameState == GAME_STATE_ENDED && isLevelUp && isLevelUpAnimDone && !nextLevelChosen_;
+    return gameState == GAME_STATE_ENDED && isLevelUp && isLevelUpAnimDone && !wayOutChosen_;
 }
 
 void GameSession::onSwapLinedUp(JEWEL_TYPE first, JEWEL_TYPE second) { countSpecialItems(first, second); }
@@ -87,9 +87,10 @@ int GameSession::onPointsScored(int points) {
 
 SettleAnswer GameSession::onBoardSettled() {
     // A completed level or a game over ends the chain here, before the support items: what they would
-    // do is lost with the level. The rules are not asked again once the game has ended.
+    // do is lost with the level. The rules are not asked again once the game has ended, nor once the
+    // player has chosen to leave it (a move cascading on under the exit confirmation's OK).
     const std::optional<SettleStep> rule =
-        gameState != GAME_STATE_ENDED ? runEndOfSettleRules() : std::nullopt;
+        gameState != GAME_STATE_ENDED && !wayOutChosen_ ? runEndOfSettleRules() : std::nullopt;
     if (rule && *rule != SettleStep::Shuffle) return {*rule, 0};
 
     // The items fire even when the board has no move left, and play out before the shuffle gathers the

@@ -15,9 +15,11 @@
 //   session/ModeClocks.cpp        the per-frame clocks: Time Attack's drain, Arcade's countdown
 //   session/LevelUp.cpp           the level-up picture, the tap to continue, the next level
 //   session/SupportItems.cpp      the four support items: charging, firing, their timers
-//   session/PauseAndGameOver.cpp  pause, leaving, game over
+//   session/PauseAndGameOver.cpp  pause, leaving, game over, the back key
+//   session/SessionPopups.cpp     what the session's popups are made of
 //   session/AdBreaks.cpp          interstitials and what follows them
 //   session/GameSessionDump.cpp   the rules' fields in the state dump
+//   session/SessionAutoplay.cpp   the built-in player's answers outside the board's moves
 
 #include <nlohmann/json_fwd.hpp>
 #include <optional>
@@ -30,6 +32,7 @@
 namespace engine {
 class LabelBMFont;
 class Layer;
+class MenuItem;
 class ProgressTimer;
 class Sprite;
 }  // namespace engine
@@ -130,6 +133,9 @@ public:
     void fireRemoveColor();
 
     // --- game over, pause, leaving (session/PauseAndGameOver.cpp) ---
+    // Once a way out has been chosen (the tap to continue, a game-over button, OK in the exit
+    // confirmation) the break before the next scene has begun: the popups' buttons and the back key do
+    // nothing more, and no rule ends the game any more.
     void gameOver();
     void onPauseSelected();
     void onPauseMenuResumeSelected();
@@ -151,6 +157,18 @@ public:
     // An interstitial chosen by the ad pacing (after a level-up, after a game over); what follows it
     // is afterAdAction's.
     void showPacedInterstitial();
+
+    // The popup the player sees on top, for the state dump: "pause", "confirm", "gameover",
+    // "interstitial" (the ad network's or the cross-promotion's), or null for none.
+    [[nodiscard]] const char* popupShown() const;
+
+    // The built-in player's turn outside the board's moves (session/SessionAutoplay.cpp): it taps on
+    // from a completed level, answers the game-over popup (its two buttons in turn), closes the
+    // cross-promotion interstitial, and leaves through the pause popup a game that has gone on for
+    // kAutoplaySecondsPerGame. True when the session has answered this frame or waits for something
+    // (the board's player then plays no move), false while the board is the player's.
+    [[nodiscard]] bool autoplayFrame();
+    static constexpr double kAutoplaySecondsPerGame = 300;
 
     // The mode's row of the table: its rules, read instead of asking which mode is played.
     const GameMode& mode;
@@ -209,7 +227,44 @@ private:
     // Classic's notice of a board without moves.
     void showNoMoreMatch();
 
+    // The popups (session/SessionPopups.cpp). Removing the pause popup takes the confirmation with it.
+    void addPausePopup();
+    void addConfirmPopup();
+    void addGameOverPopup();
+    void removePausePopup();
+    [[nodiscard]] int bestScoreShown() const;
+    // Marks the way out as chosen; false when one already was.
+    [[nodiscard]] bool chooseWayOut();
+
+    // The break between the way out and what follows it (session/AdBreaks.cpp).
+    enum class AdBreak {
+        None,
+        AdNetworkAsked,       // waiting for the ad network's report
+        AdNetworkShown,       // its interstitial is on screen until it reports it closed
+        CrossPromotionAsked,  // waiting for the cross-promotion's report
+        CrossPromotionShown,  // its interstitial is on screen until the player closes or selects it
+        Over,                 // postProcessAdNetwork is due
+    };
+    void showAdNetworkInterstitial();
+    void showCrossPromotionInterstitial();
+    void endAdBreak();
+
+    // The built-in player's steps (session/SessionAutoplay.cpp).
+    [[nodiscard]] static bool autoplayLeaving();
+    void autoplayPaused();
+    void autoplayGameOver();
+    // The way back to the menu chosen: the next game is of the next mode.
+    void autoplayLeftGame() const;
+
     PlayBoard& board_;
-    // The tap to continue has been taken: the advance is stored once, however many taps follow.
-    bool nextLevelChosen_ = false;
+    // A way out has been chosen: what it stores is stored once, however many taps follow.
+    bool wayOutChosen_ = false;
+    AdBreak adBreak_ = AdBreak::None;
+    // The popups' buttons, for the built-in player; null while their popup is not on screen.
+    engine::MenuItem* resumeButton_ = nullptr;
+    engine::MenuItem* exitPauseButton_ = nullptr;
+    engine::MenuItem* okButton_ = nullptr;
+    engine::MenuItem* cancelButton_ = nullptr;
+    engine::MenuItem* leaderboardButton_ = nullptr;
+    engine::MenuItem* gameOverExitButton_ = nullptr;
 };

@@ -40,6 +40,8 @@ void GameSession::levelCompleted() {
     gameState = GAME_STATE_ENDED;
     isLevelUp = true;
     isLevelUpAnimDone = false;
+    // A move that cascaded on under the pause popup: the level-up picture alone shows.
+    removePausePopup();
 
     if (engine::Sprite* picture = engine::Sprite::createWithSpriteFrameName("level_up.png")) {
         picture->setPosition(-320, 480);
@@ -58,8 +60,7 @@ void GameSession::levelCompleted() {
 void GameSession::onLevelUpActionCompleted() { isLevelUpAnimDone = true; }
 
 void GameSession::onTapToContinue() {
-    if (nextLevelChosen_) return;
-    nextLevelChosen_ = true;
+    if (!chooseWayOut()) return;
     saveGameProgressData(SAVE_LEVEL_UP);
     if (adCounter <= 1 && level <= kLastLevelWithoutAds) {
         toNextLevel();

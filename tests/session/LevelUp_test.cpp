@@ -13,6 +13,7 @@
 #include "engine/base/RefPtr.h"
 #include "engine/render/Sprite.h"
 #include "engine/services/SettingsStore.h"
+#include "tests/support/AdNetworkAnswers.h"
 #include "tests/support/BoardChainTest.h"
 
 namespace boardchain {
@@ -44,10 +45,12 @@ protected:
         ASSERT_TRUE(scene->session().awaitsTapToContinue());
     }
 
-    // Taps the screen and steps until the next level's scene has landed its board.
+    // Taps the screen and steps until the next level's scene has landed its board (after its
+    // interstitial, when one is shown).
     GameScene* tapToNextLevel() {
         const GameScene* before = game();
         tap({320, 480});
+        for (int i = 0; i < 10 && game() == before; ++i) step();
         GameScene* next = game();
         if (next == nullptr || next == before) {
             ADD_FAILURE() << "no new scene";
@@ -138,10 +141,11 @@ TEST_F(LevelUpTest, TheLevelReachedUnlocksOnlyItsHighestAchievement) {
 }
 
 // From the splash's count of 1: the first advance shows an interstitial, the next does not, and so on
-// every second level-up up to level 5; every advance to level 6 or more shows one. Until interstitials
-// are built the game goes straight on, and the choice shows in the pacing counter and afterAdAction.
+// every second level-up up to level 5; every advance to level 6 or more shows one. The ad network has
+// none to show, nor has the cross-promotion, so the next level follows each at once.
 TEST_F(LevelUpTest, AdvancesToLevelsUpToFiveShowAnInterstitialEverySecondTimeAndLaterOnesEveryTime) {
     adCounter = 1;
+    testsupport::answerInterstitials(*host, testsupport::InterstitialAnswer::NotDisplayed);
     GameScene* scene = startGame(MODE_ENDLESS);
     ASSERT_NE(scene, nullptr);
     const std::vector<bool> interstitial = {true, false, true, false, true, true, true};
@@ -158,6 +162,8 @@ TEST_F(LevelUpTest, AdvancesToLevelsUpToFiveShowAnInterstitialEverySecondTimeAnd
         EXPECT_EQ(next->session().level, newLevel);
         EXPECT_EQ(adCounter, interstitial[i] ? 0 : counter);
         EXPECT_EQ(leaving->session().afterAdAction, interstitial[i] ? AFTER_AD_NEXT_LEVEL : 0);
+        EXPECT_EQ(host->callsTo("showInterstitialAd").size(), interstitial[i] ? 1u : 0u);
+        host->clear();
     }
 }
 
