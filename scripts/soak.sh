@@ -1,8 +1,11 @@
 #!/usr/bin/env bash
 # Soaks the game under AddressSanitizer and UndefinedBehaviorSanitizer: the launcher's built-in player
-# plays each of the four modes (`start-game MODE`, then `autoplay`) for MINUTES of game time, the four
-# at once. Fails on any sanitizer report (leaks at exit included), on memory that keeps growing once
-# the first minutes are past, or on a state dump over 1 MB.
+# plays the whole game for MINUTES of game time in four runs at once, each beginning with a game of
+# one of the four modes (`start-game MODE`, then `autoplay`): after every game it goes back through the
+# menu into a game of the next mode, so each run plays every mode, its levels, game overs, games left
+# from the pause popup and the interstitials between them. Fails on any sanitizer report (leaks at exit
+# included), on memory that keeps growing once the first minutes are past, or on a state dump over
+# 1 MB.
 #
 #   scripts/soak.sh MINUTES [BUILD_DIR]
 #
@@ -10,9 +13,8 @@
 # when it does not exist yet, and the launcher and the assets are brought up to date. MINUTES may be
 # a fraction. Every 30 s of game time the game is dumped, and the process's resident memory is read as
 # each dump appears (headless play runs far faster than real time, so a reading may come a little
-# after its dump); a game is started afresh every 2 minutes, so that one that has ended (a game over
-# without its popup yet) plays on from its saved game. The memory check needs at least 6 minutes: it
-# compares the last reading with the one at the end of the first third of the run.
+# after its dump). The memory check needs at least 6 minutes: it compares the last reading with the one
+# at the end of the first third of the run.
 set -uo pipefail
 cd "$(dirname "$0")/.." || exit 1
 
@@ -28,7 +30,6 @@ chunks=$(awk -v m="$minutes" 'BEGIN { c = m * 2; n = int(c); if (n < c) n++; pri
 ((chunks > 0)) || usage
 
 readonly kChunkSeconds=30
-readonly kChunksPerGame=4
 readonly kMaxDumpBytes=1048576
 readonly kMinChunksForMemory=12
 # Allowed growth after the warm-up: the larger of 32 MiB and a fifth of the reading then.
@@ -50,12 +51,12 @@ launcher=$(realpath "$build/glintmere")
 work=$(mktemp -d "${TMPDIR:-/tmp}/glintmere-soak-XXXXXX")
 trap 'rm -rf "$work"' EXIT
 
-# The script of one mode: a fresh game every kChunksPerGame chunks, a dump after every chunk.
+# The script of one run: its first game, then the player on its own, a dump after every chunk.
 write_script() {
   local mode=$1 dir=$2 chunk seconds left
   left=$(awk -v m="$minutes" 'BEGIN { print m * 60 }')
+  echo "start-game $mode"
   for ((chunk = 1; chunk <= chunks; chunk++)); do
-    (((chunk - 1) % kChunksPerGame == 0)) && echo "start-game $mode"
     seconds=$(awk -v l="$left" -v c=$kChunkSeconds 'BEGIN { print (l < c ? l : c) }')
     left=$(awk -v l="$left" -v s="$seconds" 'BEGIN { print l - s }')
     echo "autoplay $seconds"
@@ -65,7 +66,7 @@ write_script() {
   echo "wait 60"
 }
 
-# Plays one mode; reads the resident memory as each dump appears; writes its verdict to $dir/verdict.
+# Plays one run; reads the resident memory as each dump appears; writes its verdict to $dir/verdict.
 soak_mode() {
   local mode=$1 seed=$2 dir=$work/$1 pid seen=0 rss status=0
   mkdir -p "$dir/data"

@@ -5,7 +5,9 @@
 #include <nlohmann/json.hpp>
 
 #include "app/Modes.h"
+#include "tests/support/AdNetworkAnswers.h"
 #include "tests/support/BoardFixture.h"
+#include "tests/support/RecordingHost.h"
 
 namespace boardtest {
 namespace {
@@ -52,6 +54,36 @@ TEST_F(GameSessionDumpTest, TimeAttacksDrainRateAndTheLevelUpAreDumped) {
     EXPECT_EQ(game["isLevelUp"], true);
     EXPECT_EQ(game["isLevelUpAnimDone"], false);
     EXPECT_EQ(game["gameState"], 3);
+}
+
+// The popup on top, through the ways out of a game: the confirmation over the pause popup, the result,
+// and the interstitial over it once the ad network shows one.
+TEST_F(GameSessionDumpTest, ThePopupOnTopAndTheStepAfterTheBreakAreDumped) {
+    ScopedRecordingHost host;
+    testsupport::answerInterstitials(*host, testsupport::InterstitialAnswer::Displayed);
+    GameScene* scene = startGame(MODE_CLASSIC);
+    ASSERT_NE(scene, nullptr);
+    GameSession& session = scene->session();
+    EXPECT_EQ(gameDump()["popup"], nullptr);
+
+    struct Step {
+        const char* name;
+        void (GameSession::*operation)();
+        nlohmann::json popup;
+    };
+    for (const Step& s : {Step{"pause", &GameSession::onPauseSelected, "pause"},
+                          Step{"exit", &GameSession::onPauseMenuExitSelected, "confirm"},
+                          Step{"cancel", &GameSession::onMenuCancelSelected, "pause"},
+                          Step{"resume", &GameSession::onPauseMenuResumeSelected, nullptr},
+                          Step{"game over", &GameSession::gameOver, "gameover"},
+                          Step{"its exit button", &GameSession::onGameOverExitSelected, "gameover"}}) {
+        SCOPED_TRACE(s.name);
+        (session.*s.operation)();
+        EXPECT_EQ(gameDump()["popup"], s.popup);
+    }
+    EXPECT_EQ(gameDump()["afterAdAction"], AFTER_AD_MENU);
+    step();  // the ad network reports its interstitial displayed
+    EXPECT_EQ(gameDump()["popup"], "interstitial");
 }
 
 }  // namespace
