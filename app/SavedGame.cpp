@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "app/SaturatingInt.h"
 #include "app/SettingsKeys.h"
 #include "engine/base/Log.h"
 #include "engine/services/SettingsStore.h"
@@ -41,7 +42,7 @@ void writeFreshGame(const ModeSettings& keys, engine::SettingsStore& store) {
 void saveWithProgress(const ModeSettings& keys, int reason, SavedGame& game, engine::SettingsStore& store) {
     const Best best = raisedBest(keys, game, store);
     if (reason == SAVE_LEVEL_UP) {
-        game.level += 1;
+        game.level = saturatingAdd(game.level, 1);
         game.levelScore = 0;
     } else if (reason == SAVE_GAME_OVER) {
         game = SavedGame{};
@@ -54,7 +55,7 @@ void saveWithProgress(const ModeSettings& keys, int reason, SavedGame& game, eng
 
 void saveArcade(const ModeSettings& keys, int reason, SavedGame& game, engine::SettingsStore& store) {
     if (reason == SAVE_LEVEL_UP) {
-        game.level += 1;
+        game.level = saturatingAdd(game.level, 1);
         write(store, keys.savedLevel, game.level);
         write(store, keys.savedScores, game.score);
     } else if (reason == SAVE_GAME_OVER) {
@@ -69,7 +70,7 @@ void saveEndless(const ModeSettings& keys, int reason, SavedGame& game, engine::
         writeBest(keys, best, store);
         writeFreshGame(keys, store);
     } else {
-        game.level += 1;
+        game.level = saturatingAdd(game.level, 1);
         write(store, keys.savedScores, game.score);
         write(store, keys.savedLevel, game.level);
     }

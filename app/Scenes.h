@@ -14,7 +14,7 @@ class Scene;
 // The splash that loads the game's pictures and sounds (app/SplashScene.cpp).
 [[nodiscard]] engine::Scene* createSplashScene();
 
-// The main menu (menu/). The menu is not built yet: until it is, this gives null.
+// The main menu (menu/MenuScene.cpp): the splash hands over to it, and a game goes back to it.
 [[nodiscard]] engine::Scene* createMenuScene();
 
 // A game scene of `selectedMode` at the level its saved game has reached (board/GameScene.cpp).

@@ -7,3 +7,8 @@ std::optional<std::string> ScriptableScene::setBoard(const std::vector<std::stri
 }
 
 bool ScriptableScene::autoplayFrame() { return false; }
+
+AutoplayMemory& autoplayMemory() {
+    static AutoplayMemory memory;
+    return memory;
+}

@@ -35,5 +35,16 @@ protected:
     ~ScriptableScene() = default;
 };
 
+// What the built-in player keeps from scene to scene in a run: the scenes come and go, the player
+// plays on. Main thread.
+struct AutoplayMemory {
+    // Game-over popups the player has answered: it takes their two buttons in turn.
+    int gameOversAnswered = 0;
+    // When (the director's total time) the game it plays began, over all the game's levels; nothing
+    // between games.
+    std::optional<double> gameStartedAt;
+};
+[[nodiscard]] AutoplayMemory& autoplayMemory();
+
 // The text the launcher reports for a command that no running scene supports yet.
 inline constexpr const char* SCRIPT_NOT_AVAILABLE = "not available yet";

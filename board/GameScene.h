@@ -169,7 +169,7 @@ public:
     [[nodiscard]] std::optional<std::string> setBoard(
         const std::vector<std::string>& rowsBottomFirst) override;
     // The built-in player: one tap a frame while the board is at rest, selecting and swapping the
-    // first possible swap of findPossibleMatches.
+    // first possible swap of findPossibleMatches; outside play the session's player answers.
     [[nodiscard]] bool autoplayFrame() override;
 
     [[nodiscard]] const char* typeName() const override { return "GameScene"; }

@@ -1,7 +1,8 @@
 // The game scene's side of the desktop launcher: the board's part of the dump's `game` (the session
 // adds the rules' own fields, session/GameSessionDump.cpp), where a board cell
 // is on screen (`tap-cell`, `swap`), `set-board`, which deals a written board in place of the jewels
-// at rest, and the built-in player of `autoplay`, which plays the first swap the move search finds.
+// at rest, and the built-in player of `autoplay`, which plays the first swap the move search finds
+// (the session's player answers everything else, session/SessionAutoplay.cpp).
 
 #include <nlohmann/json.hpp>
 #include <string>
@@ -108,7 +109,10 @@ std::optional<std::string> GameScene::setBoard(const std::vector<std::string>& r
 }
 
 bool GameScene::autoplayFrame() {
+    // The level-up picture, the popups and the interstitials are the session's to answer.
+    if (session_.autoplayFrame()) return true;
     if (!session_.mayTouchBoard() || isBusy) return true;
+    engine::Director& director = engine::Director::shared();
     const engine::RefPtr<engine::RefArray> moves(findPossibleMatches());
     const auto* plan = moves->empty() ? nullptr : moves->atAs<SwapInfo>(0);
     if (plan == nullptr) return true;
@@ -117,7 +121,6 @@ bool GameScene::autoplayFrame() {
     const Cell tap = autoplayTap(plan->firstCell(), plan->secondCell(), selected);
     const std::optional<engine::Vec2> point = boardCellCentre(tap.row, tap.col);
     if (!point) return true;
-    engine::Director& director = engine::Director::shared();
     director.queueTouch(engine::TouchPhase::Began, kAutoplayTouch, *point);
     director.queueTouch(engine::TouchPhase::Ended, kAutoplayTouch, *point);
     return true;

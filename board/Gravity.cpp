@@ -129,7 +129,12 @@ void GameScene::checkBoardAfterFillCompleted() {
             runAfter(next.wait, [this] { fixJewelsBoard(); });
             break;
         case SettleStep::Shuffle:
-            shuffleJewelsBoard();
+            // The support items that fired in this settle play out before the jewels are gathered up.
+            if (next.wait > 0) {
+                runAfter(next.wait, [this] { shuffleJewelsBoard(); });
+            } else {
+                shuffleJewelsBoard();
+            }
             break;
         case SettleStep::LevelUp:
         case SettleStep::GameOver:

@@ -82,6 +82,7 @@ const std::map<std::string, ValueHandler>& valueOptions() {
          }},
         {"--host",
          [](Parser& p, const std::string& v) -> std::optional<std::string> {
+             p.options.hostGiven = true;
              if (v == "jvm") {
                  p.options.host = HostMode::Jvm;
              } else if (v == "none") {
@@ -93,6 +94,7 @@ const std::map<std::string, ValueHandler>& valueOptions() {
          }},
         {"--ads",
          [](Parser& p, const std::string& v) -> std::optional<std::string> {
+             p.options.adsGiven = true;
              if (v == "none") {
                  p.options.ads = AdsMode::None;
              } else if (v == "simulate") {

@@ -27,6 +27,9 @@ struct LaunchOptions {
     std::optional<long> seed;
     HostMode host = HostMode::Jvm;
     AdsMode ads = AdsMode::None;
+    // --host and --ads were given (a replay otherwise takes its recording's).
+    bool hostGiven = false;
+    bool adsGiven = false;
     std::optional<std::string> configPath;
     // Draw (and in a window show) every frame. Otherwise a headless run draws only for screenshots and
     // a window only frames in which something on screen changed.

@@ -86,6 +86,20 @@ std::optional<StartupError> readReplay(Plan& plan) {
                                            std::to_string(options.frameWidth) + "x" +
                                            std::to_string(options.frameHeight));
     }
+    const auto given = [&](bool asked, const char* value, const std::optional<std::string>& recorded,
+                           int line, const char* option) -> std::optional<StartupError> {
+        if (!asked || !recorded || *recorded == value) return std::nullopt;
+        return failed(line, "recorded with " + std::string(option) + " " + *recorded + ", but " + option +
+                                " " + value + " was given");
+    };
+    if (auto error = given(options.hostGiven, options.host == HostMode::Jvm ? "jvm" : "none", header.host,
+                           header.hostLine, "--host"))
+        return error;
+    if (auto error = given(options.adsGiven, options.ads == AdsMode::Simulate ? "simulate" : "none",
+                           header.ads, header.adsLine, "--ads"))
+        return error;
+    if (header.host) plan.options.host = *header.host == "jvm" ? HostMode::Jvm : HostMode::None;
+    if (header.ads) plan.options.ads = *header.ads == "simulate" ? AdsMode::Simulate : AdsMode::None;
     if (options.seed && options.seed != header.seed)
         return failed(header.seedLine,
                       "recorded with another seed than --seed " + std::to_string(*options.seed));

@@ -109,13 +109,19 @@ using Clock = std::chrono::steady_clock;
 
 // One frame of the run: host events due, what a replay did before it, the director's step, the
 // picture shown. Headless runs that do not draw every frame draw only when a picture is asked for; it
-// then shows the state of the last frame, exactly what drawing every frame would have left.
+// then shows the state of the last frame, exactly what drawing every frame would have left. In a window
+// the host's request to end the game (exit, exitGame) ends the run; headless, it is journaled and
+// logged once and the run goes on, so that a script can look at what followed.
 class Frames final : public FrameDriver {
 public:
     // `window` is null headless. A paced run keeps to the frame interval of the wall clock (a window,
     // a run without a script); a deterministic one waits for pictures and downloads every frame.
     Frames(engine::RenderTarget& target, engine::Window* window, bool paced, bool deterministic)
-        : target_(target), window_(window), paced_(paced), deterministic_(deterministic) {}
+        : target_(target),
+          window_(window),
+          paced_(paced),
+          deterministic_(deterministic),
+          endsOnHostExit_(window != nullptr) {}
 
     void play(ReplayPlayer* replay) { replay_ = replay; }
 
@@ -147,7 +153,7 @@ public:
         if (JvmHost::isRunning()) JvmHost::tick(director.getTotalTime());
         director.step(dt);
         target_.present();
-        return !JvmHost::hostExitRequested();
+        return !hostEndsTheRun();
     }
 
     void drawPendingFrame() override {
@@ -162,12 +168,22 @@ public:
     }
 
 private:
+    bool hostEndsTheRun() {
+        if (!JvmHost::hostExitRequested()) return false;
+        if (endsOnHostExit_) return true;
+        if (!exitReported_) engine::log("LAUNCHER: the game asked to end; a headless run goes on");
+        exitReported_ = true;
+        return false;
+    }
+
     engine::RenderTarget& target_;
     engine::Window* window_;
     bool paced_;
     bool deterministic_;
     ReplayPlayer* replay_ = nullptr;
     Clock::time_point lastFrame_;
+    bool endsOnHostExit_;
+    bool exitReported_ = false;
 };
 
 // A long stall (a debugger, a suspended laptop) is one slow frame, not a burst of catching up; a
@@ -175,7 +191,7 @@ private:
 constexpr double kLongestFrame = 0.25;
 
 // A run without a script: frames at the pace of the wall clock until the window closes, the host asks
-// to exit, or the process is interrupted. A window waits for events between frames: one frame
+// a window run to exit, or the process is interrupted. A window waits for events between frames: one frame
 // interval while something runs every frame, until the next timer when only timers wait, and as long
 // as it may when nothing is due.
 void runFreely(Frames& frames, engine::Window* window) {
@@ -213,9 +229,12 @@ void applyRecordedSettings(const Replay& replay) {
     }
 }
 
-ReplayHeader recordingHeader(std::optional<long> seed, engine::Size frame, bool reducedFlash) {
+ReplayHeader recordingHeader(const LaunchOptions& options, std::optional<long> seed, engine::Size frame,
+                             bool reducedFlash) {
     ReplayHeader header;
     header.seed = seed;
+    header.host = options.host == HostMode::Jvm ? "jvm" : "none";
+    header.ads = options.ads == AdsMode::Simulate ? "simulate" : "none";
     header.frameWidth = static_cast<int>(frame.width);
     header.frameHeight = static_cast<int>(frame.height);
     header.reducedFlash = reducedFlash;
@@ -312,7 +331,7 @@ int runPlan(Plan& plan) {
     director.setFrameSize(frame);
     const bool reducedFlash = options.reducedFlash || (plan.replay && plan.replay->header.reducedFlash);
     if (reducedFlash) engine::setReducedFlashing(true);
-    if (plan.recorder) plan.recorder->start(recordingHeader(seed, frame, reducedFlash));
+    if (plan.recorder) plan.recorder->start(recordingHeader(options, seed, frame, reducedFlash));
 
     GameCommands commands(plan.recorder.get());
     GameApplication application;

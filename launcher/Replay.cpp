@@ -190,6 +190,18 @@ std::optional<ScriptError> Reader::headerLine(int line, const Tokens& t) {
         header.sizeLine = line;
         return std::nullopt;
     }
+    if (t[0] == "host" && t.size() == 2 && (t[1] == "jvm" || t[1] == "none")) {
+        if (header.hostLine != 0) return twice("host");
+        header.host = t[1];
+        header.hostLine = line;
+        return std::nullopt;
+    }
+    if (t[0] == "ads" && t.size() == 2 && (t[1] == "none" || t[1] == "simulate")) {
+        if (header.adsLine != 0) return twice("ads");
+        header.ads = t[1];
+        header.adsLine = line;
+        return std::nullopt;
+    }
     if (t[0] == "reduced-flash" && t.size() == 2 && (t[1] == "on" || t[1] == "off")) {
         if (reducedFlashSeen_) return twice("reduced-flash");
         reducedFlashSeen_ = true;
@@ -202,7 +214,8 @@ std::optional<ScriptError> Reader::headerLine(int line, const Tokens& t) {
         header.settings.push_back(std::get<command::Set>(std::get<Command>(command)));
         return std::nullopt;
     }
-    return ScriptError{line, "expected seed, size, reduced-flash or set in the header, or a frame"};
+    return ScriptError{line,
+                       "expected seed, size, host, ads, reduced-flash or set in the header, or a frame"};
 }
 
 std::optional<ScriptError> Reader::entryLine(int line, const Tokens& t) {
@@ -289,6 +302,8 @@ std::string replayHeaderText(const ReplayHeader& header) {
     std::string text = std::string(kMagic) + "\n";
     text += "seed " + (header.seed ? std::to_string(*header.seed) : std::string("none")) + "\n";
     text += "size " + std::to_string(header.frameWidth) + "x" + std::to_string(header.frameHeight) + "\n";
+    if (header.host) text += "host " + *header.host + "\n";
+    if (header.ads) text += "ads " + *header.ads + "\n";
     text += std::string("reduced-flash ") + (header.reducedFlash ? "on" : "off") + "\n";
     for (const command::Set& set : header.settings) text += settingText(set) + "\n";
     return text;

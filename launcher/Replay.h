@@ -1,12 +1,14 @@
 #pragma once
 // Recordings of a run, and playing them back. A recording is a small text file: its header holds the
-// seed of the random generator, the frame size, whether flashing was reduced and the settings store
-// as the run began; then, one a line, every input and every command that changed the game, each with
-// the frame it came before (the frame the director stepped next):
+// seed of the random generator, the frame size, the host and the ad network the run had, whether
+// flashing was reduced and the settings store as the run began; then, one a line, every input and every
+// command that changed the game, each with the frame it came before (the frame the director stepped next):
 //
 //     glintmere-replay 1
 //     seed 1234                      (or: seed none)
 //     size 640x960
+//     host none                      (or: jvm)
+//     ads simulate                   (or: none)
 //     reduced-flash off              (or: on)
 //     set GLINTMERE_SOUND_SETTING_KEY true
 //     1 start-game classic
@@ -62,11 +64,17 @@ struct ReplayHeader {
     std::optional<long> seed;
     int frameWidth = 0;
     int frameHeight = 0;
+    // As the launcher's options write them: "jvm" or "none", "none" or "simulate"; nothing in a
+    // recording that does not say.
+    std::optional<std::string> host;
+    std::optional<std::string> ads;
     bool reducedFlash = false;
     std::vector<command::Set> settings;
-    // Where the seed and the size were written, for errors about them.
+    // Where each was written, for errors about them.
     int seedLine = 0;
     int sizeLine = 0;
+    int hostLine = 0;
+    int adsLine = 0;
 };
 
 struct Replay {

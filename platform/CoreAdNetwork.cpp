@@ -19,7 +19,7 @@ void CoreAdNetwork::showBannerAd() { CoreAdNetworkWrapper::showBannerAd(); }
 
 void CoreAdNetwork::hideBannerAd() { CoreAdNetworkWrapper::hideBannerAd(); }
 
-void CoreAdNetwork::showInterstitialAd() { CoreAdNetworkWrapper::showInterstitialAd(); }
+bool CoreAdNetwork::showInterstitialAd() { return CoreAdNetworkWrapper::showInterstitialAd(); }
 
 void CoreAdNetwork::clearDelegateIf(CoreAdNetworkDelegate* delegate) {
     if (delegate_ == delegate) delegate_ = nullptr;

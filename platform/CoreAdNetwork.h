@@ -15,7 +15,10 @@ public:
                 int unused);
     void showBannerAd();
     void hideBannerAd();
-    void showInterstitialAd();
+    // Asks the ad network for an interstitial; it reports whether one was displayed, and later that it
+    // closed, to the delegate. False when the request did not reach the host (none attached, no such
+    // class or method, a Java exception): no report will come.
+    [[nodiscard]] bool showInterstitialAd();
 
     void setDelegate(CoreAdNetworkDelegate* delegate) { delegate_ = delegate; }
     [[nodiscard]] CoreAdNetworkDelegate* getDelegate() const { return delegate_; }

@@ -18,8 +18,8 @@ void CoreAdNetworkWrapper::showBannerAd() { HostBridge::jniCommonVoidCall("showB
 
 void CoreAdNetworkWrapper::hideBannerAd() { HostBridge::jniCommonVoidCall("hideBannerAd", kAdNetworkClass); }
 
-void CoreAdNetworkWrapper::showInterstitialAd() {
-    HostBridge::jniCommonVoidCall("showInterstitialAd", kAdNetworkClass);
+bool CoreAdNetworkWrapper::showInterstitialAd() {
+    return HostBridge::jniCommonVoidCall("showInterstitialAd", kAdNetworkClass);
 }
 
 void CoreAdNetworkHandlers::nativeInterstitialAdDisplayedCallback(bool displayed) {

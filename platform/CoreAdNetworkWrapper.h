@@ -13,7 +13,8 @@ public:
                        DisplayedHandler displayed, EventHandler clicked, EventHandler closed);
     static void showBannerAd();
     static void hideBannerAd();
-    static void showInterstitialAd();
+    // True when the request reached the host, which then reports whether it displayed one.
+    [[nodiscard]] static bool showInterstitialAd();
 
     static constexpr const char* kAdNetworkClass = "com/kestrilo/vorezez/CoreAdNetwork";
 };

@@ -8,7 +8,8 @@
 class HostBackend {
 public:
     virtual ~HostBackend() = default;
-    // Carries out the call on the calling thread. A missing class or method, or a failure in the host,
-    // gives std::monostate; HostBridge then returns the member's default.
+    // Carries out the call on the calling thread. A void method that ran gives HostVoid. A missing class
+    // or method, or a failure in the host, gives std::monostate; HostBridge then returns the member's
+    // default.
     virtual HostResult call(const HostCall& call) = 0;
 };

@@ -47,6 +47,8 @@ HostResult dispatch(const char* method, const char* classPath, const char* signa
     return backend != nullptr ? backend->call(call) : HostResult{};
 }
 
+bool ranOnHost(const HostResult& result) { return std::holds_alternative<HostVoid>(result); }
+
 template <class T>
 T resultOr(const HostResult& result, T fallback) {
     if (const T* value = std::get_if<T>(&result)) return *value;
@@ -60,8 +62,8 @@ std::string textResult(const HostResult& result) {
 
 }  // namespace
 
-void HostBridge::jniCommonVoidCall(const char* method, const char* classPath) {
-    dispatch(method, classPath, "()V", {});
+bool HostBridge::jniCommonVoidCall(const char* method, const char* classPath) {
+    return ranOnHost(dispatch(method, classPath, "()V", {}));
 }
 
 bool HostBridge::jniCommonBoolCall(const char* method, const char* classPath) {
@@ -76,29 +78,29 @@ std::string HostBridge::jniCommonStringCall(const char* method, const char* clas
     return textResult(dispatch(method, classPath, "()Ljava/lang/String;", {}));
 }
 
-void HostBridge::jniCommonVoidCall(const char* method, const char* classPath, unsigned int value) {
-    dispatch(method, classPath, "(I)V", {int32(value)});
+bool HostBridge::jniCommonVoidCall(const char* method, const char* classPath, unsigned int value) {
+    return ranOnHost(dispatch(method, classPath, "(I)V", {int32(value)}));
 }
 
 bool HostBridge::jniCommonBoolCall(const char* method, const char* classPath, unsigned int value) {
     return resultOr(dispatch(method, classPath, "(I)Z", {int32(value)}), false);
 }
 
-void HostBridge::jniCommonVoidCall(const char* method, const char* classPath, unsigned int first,
+bool HostBridge::jniCommonVoidCall(const char* method, const char* classPath, unsigned int first,
                                    unsigned int second) {
-    dispatch(method, classPath, "(II)V", {int32(first), int32(second)});
+    return ranOnHost(dispatch(method, classPath, "(II)V", {int32(first), int32(second)}));
 }
 
-void HostBridge::jniCommonVoidCall(const char* method, const char* classPath, long value) {
-    dispatch(method, classPath, "(J)V", {int64(value)});
+bool HostBridge::jniCommonVoidCall(const char* method, const char* classPath, long value) {
+    return ranOnHost(dispatch(method, classPath, "(J)V", {int64(value)}));
 }
 
-void HostBridge::jniCommonVoidCall(const char* method, const char* classPath, float value) {
-    dispatch(method, classPath, "(F)V", {value});
+bool HostBridge::jniCommonVoidCall(const char* method, const char* classPath, float value) {
+    return ranOnHost(dispatch(method, classPath, "(F)V", {value}));
 }
 
-void HostBridge::jniCommonVoidCall(const char* method, const char* classPath, const char* value) {
-    dispatch(method, classPath, "(Ljava/lang/String;)V", {text(value)});
+bool HostBridge::jniCommonVoidCall(const char* method, const char* classPath, const char* value) {
+    return ranOnHost(dispatch(method, classPath, "(Ljava/lang/String;)V", {text(value)}));
 }
 
 bool HostBridge::jniCommonBoolCall(const char* method, const char* classPath, const char* value) {
@@ -109,8 +111,8 @@ int HostBridge::jniCommonIntCall(const char* method, const char* classPath, cons
     return resultOr<std::int32_t>(dispatch(method, classPath, "(Ljava/lang/String;)I", {text(value)}), 0);
 }
 
-void HostBridge::jniCommonVoidCall(const char* method, const char* classPath, const char* value, bool flag) {
-    dispatch(method, classPath, "(Ljava/lang/String;Z)V", {text(value), flag});
+bool HostBridge::jniCommonVoidCall(const char* method, const char* classPath, const char* value, bool flag) {
+    return ranOnHost(dispatch(method, classPath, "(Ljava/lang/String;Z)V", {text(value), flag}));
 }
 
 int HostBridge::jniCommonIntCall(const char* method, const char* classPath, const char* value, bool flag) {
@@ -118,47 +120,48 @@ int HostBridge::jniCommonIntCall(const char* method, const char* classPath, cons
                                   0);
 }
 
-void HostBridge::jniCommonVoidCall(const char* method, const char* classPath, const char* value, int number) {
-    dispatch(method, classPath, "(Ljava/lang/String;I)V", {text(value), int32(number)});
+bool HostBridge::jniCommonVoidCall(const char* method, const char* classPath, const char* value, int number) {
+    return ranOnHost(dispatch(method, classPath, "(Ljava/lang/String;I)V", {text(value), int32(number)}));
 }
 
-void HostBridge::jniCommonVoidCall(const char* method, const char* classPath, const char* value,
+bool HostBridge::jniCommonVoidCall(const char* method, const char* classPath, const char* value,
                                    long number) {
-    dispatch(method, classPath, "(Ljava/lang/String;J)V", {text(value), int64(number)});
+    return ranOnHost(dispatch(method, classPath, "(Ljava/lang/String;J)V", {text(value), int64(number)}));
 }
 
-void HostBridge::jniCommonVoidCall(const char* method, const char* classPath, int number, const char* value) {
-    dispatch(method, classPath, "(ILjava/lang/String;)V", {int32(number), text(value)});
+bool HostBridge::jniCommonVoidCall(const char* method, const char* classPath, int number, const char* value) {
+    return ranOnHost(dispatch(method, classPath, "(ILjava/lang/String;)V", {int32(number), text(value)}));
 }
 
-void HostBridge::jniCommonVoidCall(const char* method, const char* classPath, int number, const char* bytes,
+bool HostBridge::jniCommonVoidCall(const char* method, const char* classPath, int number, const char* bytes,
                                    int length) {
     if (length < 0 || (bytes == nullptr && length > 0)) {
         engine::log("HOST: %s.%s refused: %d bytes at %p", classPath != nullptr ? classPath : "",
                     method != nullptr ? method : "", length, static_cast<const void*>(bytes));
-        return;
+        return false;
     }
     HostBytes copy;
     if (length > 0) {
         const auto* first = reinterpret_cast<const std::uint8_t*>(bytes);
         copy.data.assign(first, first + length);
     }
-    dispatch(method, classPath, "(I[BI)V", {int32(number), std::move(copy), int32(length)});
+    return ranOnHost(dispatch(method, classPath, "(I[BI)V", {int32(number), std::move(copy), int32(length)}));
 }
 
-void HostBridge::jniCommonVoidCall(const char* method, const char* classPath, long a1, long a2, long a3,
+bool HostBridge::jniCommonVoidCall(const char* method, const char* classPath, long a1, long a2, long a3,
                                    long a4, long a5, long a6, long a7, long a8, long a9, long a10, long a11,
                                    long a12, long a13) {
-    dispatch(method, classPath, "(JJJJJJJJJJJJJ)V",
-             {int64(a1), int64(a2), int64(a3), int64(a4), int64(a5), int64(a6), int64(a7), int64(a8),
-              int64(a9), int64(a10), int64(a11), int64(a12), int64(a13)});
+    return ranOnHost(dispatch(method, classPath, "(JJJJJJJJJJJJJ)V",
+                              {int64(a1), int64(a2), int64(a3), int64(a4), int64(a5), int64(a6), int64(a7),
+                               int64(a8), int64(a9), int64(a10), int64(a11), int64(a12), int64(a13)}));
 }
 
-void HostBridge::jniCommonVoidCall(const char* method, const char* classPath, const char* text1,
+bool HostBridge::jniCommonVoidCall(const char* method, const char* classPath, const char* text1,
                                    const char* text2, const char* text3, long value1, long value2,
                                    long value3) {
-    dispatch(method, classPath, "(Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;JJJ)V",
-             {text(text1), text(text2), text(text3), int64(value1), int64(value2), int64(value3)});
+    return ranOnHost(
+        dispatch(method, classPath, "(Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;JJJ)V",
+                 {text(text1), text(text2), text(text3), int64(value1), int64(value2), int64(value3)}));
 }
 
 void HostBridge::setBackend(std::shared_ptr<HostBackend> backend) {

@@ -2,9 +2,11 @@
 // Static calls of static methods of the host's Java classes, by class path, method name and JNI
 // signature. Each member takes the method name first and the class path second, converts its
 // arguments, and returns the host's result or, when the class or method is missing or the host threw,
-// the default (false, 0, 0.0f, empty text). Every call is journaled, in order, whether or not a host is
-// attached: the journal keeps the last 1000 calls and counts every call since launch by method name.
-// Call from the game's main thread.
+// the default (false, 0, 0.0f, empty text). A void member says whether the call reached the host: true
+// when the method ran, false with no host attached, a missing class or method, or a Java exception, so
+// that a caller waiting for the host's answer to a call knows when none can come. Every call is journaled, in
+// order, whether or not a host is attached: the journal keeps the last 1000 calls and counts every call since
+// launch by method name. Call from the game's main thread.
 
 #include <cstddef>
 #include <cstdint>
@@ -19,43 +21,43 @@
 class HostBridge final {
 public:
     // "()V", "()Z", "()F", "()Ljava/lang/String;"
-    static void jniCommonVoidCall(const char* method, const char* classPath);
+    static bool jniCommonVoidCall(const char* method, const char* classPath);
     static bool jniCommonBoolCall(const char* method, const char* classPath);
     static float jniCommonFloatCall(const char* method, const char* classPath);
     static std::string jniCommonStringCall(const char* method, const char* classPath);
 
     // "(I)V", "(I)Z", "(II)V"
-    static void jniCommonVoidCall(const char* method, const char* classPath, unsigned int value);
+    static bool jniCommonVoidCall(const char* method, const char* classPath, unsigned int value);
     static bool jniCommonBoolCall(const char* method, const char* classPath, unsigned int value);
-    static void jniCommonVoidCall(const char* method, const char* classPath, unsigned int first,
+    static bool jniCommonVoidCall(const char* method, const char* classPath, unsigned int first,
                                   unsigned int second);
     // "(J)V": widened with its sign.
-    static void jniCommonVoidCall(const char* method, const char* classPath, long value);
+    static bool jniCommonVoidCall(const char* method, const char* classPath, long value);
     // "(F)V"
-    static void jniCommonVoidCall(const char* method, const char* classPath, float value);
+    static bool jniCommonVoidCall(const char* method, const char* classPath, float value);
 
     // Texts are UTF-8; a null text reaches the host as a Java null.
     // "(Ljava/lang/String;)V", "(Ljava/lang/String;)Z", "(Ljava/lang/String;)I"
-    static void jniCommonVoidCall(const char* method, const char* classPath, const char* text);
+    static bool jniCommonVoidCall(const char* method, const char* classPath, const char* text);
     static bool jniCommonBoolCall(const char* method, const char* classPath, const char* text);
     static int jniCommonIntCall(const char* method, const char* classPath, const char* text);
     // "(Ljava/lang/String;Z)V", "(Ljava/lang/String;Z)I"
-    static void jniCommonVoidCall(const char* method, const char* classPath, const char* text, bool flag);
+    static bool jniCommonVoidCall(const char* method, const char* classPath, const char* text, bool flag);
     static int jniCommonIntCall(const char* method, const char* classPath, const char* text, bool flag);
     // "(Ljava/lang/String;I)V", "(Ljava/lang/String;J)V"
-    static void jniCommonVoidCall(const char* method, const char* classPath, const char* text, int value);
-    static void jniCommonVoidCall(const char* method, const char* classPath, const char* text, long value);
+    static bool jniCommonVoidCall(const char* method, const char* classPath, const char* text, int value);
+    static bool jniCommonVoidCall(const char* method, const char* classPath, const char* text, long value);
     // "(ILjava/lang/String;)V"
-    static void jniCommonVoidCall(const char* method, const char* classPath, int value, const char* text);
+    static bool jniCommonVoidCall(const char* method, const char* classPath, int value, const char* text);
     // "(I[BI)V": the bytes are copied into a new Java byte array of `length` elements.
-    static void jniCommonVoidCall(const char* method, const char* classPath, int value, const char* bytes,
+    static bool jniCommonVoidCall(const char* method, const char* classPath, int value, const char* bytes,
                                   int length);
     // "(JJJJJJJJJJJJJ)V"
-    static void jniCommonVoidCall(const char* method, const char* classPath, long a1, long a2, long a3,
+    static bool jniCommonVoidCall(const char* method, const char* classPath, long a1, long a2, long a3,
                                   long a4, long a5, long a6, long a7, long a8, long a9, long a10, long a11,
                                   long a12, long a13);
     // "(Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;JJJ)V"
-    static void jniCommonVoidCall(const char* method, const char* classPath, const char* text1,
+    static bool jniCommonVoidCall(const char* method, const char* classPath, const char* text1,
                                   const char* text2, const char* text3, long value1, long value2,
                                   long value3);
 

@@ -20,9 +20,16 @@ struct HostBytes final {
 // J int64, F float, Ljava/lang/String; text (nullopt is a Java null), [B bytes.
 using HostArg = std::variant<bool, std::int32_t, std::int64_t, float, std::optional<std::string>, HostBytes>;
 
-// What a host method gave back: nothing (void, or the call did not happen), or the value of its result
-// type. A null Java string is a text result of nullopt.
-using HostResult = std::variant<std::monostate, bool, std::int32_t, float, std::optional<std::string>>;
+// A void host method that ran to its end.
+struct HostVoid final {
+    bool operator==(const HostVoid&) const = default;
+};
+
+// What a host method gave back: nothing when the call did not reach the host (no host attached, no such
+// class or method, or the host threw), HostVoid when a void method ran, or the value of its result type.
+// A null Java string is a text result of nullopt.
+using HostResult =
+    std::variant<std::monostate, HostVoid, bool, std::int32_t, float, std::optional<std::string>>;
 
 struct HostCall final {
     std::string className;  // slash-separated, "com/kestrilo/game/glintmere/Glintmere"

@@ -164,6 +164,7 @@ HostResult JniHostBackend::call(const HostCall& call) {
     switch (shape.result) {
         case Kind::Void:
             env->CallStaticVoidMethodA(hostClass, method, values.data());
+            result = HostVoid{};
             break;
         case Kind::Boolean: {
             const jboolean value = env->CallStaticBooleanMethodA(hostClass, method, values.data());

@@ -21,7 +21,6 @@ constexpr int kPopupZ = 10;
 constexpr engine::Vec2 kScreenCentre{320, 480};
 constexpr float kSlideDistance = 640;
 constexpr double kSlideSeconds = 0.5;
-constexpr engine::Vec2 kCloseButton{585, 860};
 constexpr engine::Vec2 kExitTitle{320, 740};
 constexpr engine::Vec2 kExitBanner{320, 490};
 constexpr engine::Vec2 kExitQuestion{320, 255};
@@ -113,7 +112,7 @@ void CrossPromotionManager::showInterstitialAd(engine::Node* layer, float x, flo
                   engine::MenuItemImage::createWithSpriteFrameNames(
                       "promotion_exit.png", "promotion_exit_selected.png",
                       [this](engine::MenuItem* item) { onAdCloseSelected(item); }),
-                  kCloseButton, 2);
+                  kInterstitialCloseButton, 2);
         slideIn(content);
     }
     if (delegate != nullptr) delegate->showCrossInterstitialAd(true);

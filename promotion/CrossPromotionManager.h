@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/base/Geometry.h"
 #include "engine/base/Ref.h"
 #include "engine/base/RefPtr.h"
 #include "engine/render/Menu.h"
@@ -57,6 +58,8 @@ public:
     // --- the advertisements (CrossPromotionAds.cpp) ---
     // Each popup is a layer at z 10 on `layer`, placed at (x, y); callers pass (0, E/2).
     void showInterstitialAd(engine::Node* layer, float x, float y);
+    // Where the interstitial's close button stands in its popup, in the popup's design pixels.
+    static constexpr engine::Vec2 kInterstitialCloseButton{585, 860};
     void showExitAd(engine::Node* layer, float x, float y);
     void showIconAd(engine::Node* layer, float x, float y);
     void hideIconAd();

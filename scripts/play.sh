@@ -17,6 +17,9 @@ if [ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]; then
 fi
 out="$PWD/build/release/demo"
 mkdir -p "$out"
+# A data directory of the demo's own, made afresh: the demo plays the same every time, and leaves the
+# player's saved games alone.
+rm -rf "$out/data"
 echo "No display found: playing a short headless demo instead; its screenshots go to $out"
 cd "$out"
-exec ../glintmere --headless --script "$OLDPWD/scripts/demo.script" "$@"
+exec ../glintmere --headless --data-dir "$out/data" --script "$OLDPWD/scripts/demo.script" "$@"

@@ -38,5 +38,9 @@ run_fuzz() {
 run_suite relwithdebinfo -DCMAKE_BUILD_TYPE=RelWithDebInfo
 run_suite sanitize -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-g -O1" -DGLINTMERE_SANITIZE=ON \
   -DGLINTMERE_BENCH=OFF
+# The built-in player under the sanitizers, four runs beginning in each of the four modes: 30 s of game
+# time each.
+echo "== soak"
+scripts/soak.sh 0.5 build/sanitize || status=1
 run_fuzz
 exit $status

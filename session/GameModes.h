@@ -32,6 +32,24 @@ enum class NoMoveRule {
     Shuffle,
 };
 
+// How the main menu starts a game of the mode.
+enum class MenuStart {
+    ContinuePopup,  // the continue or new-game popup, titled menuTitleFrame
+    FreshGame,      // at once, the saved game cleared first: the mode is never continued
+};
+
+// Which stored score the main menu submits to the mode's leaderboard (when above 0).
+enum class LeaderboardScore {
+    BestOrSaved,  // the larger of the best and the saved score
+    Best,         // the best score alone
+};
+
+// The best score the game-over popup shows.
+enum class GameOverBest {
+    StoredOrScore,  // the larger of the mode's stored best score and the game's score
+    Score,          // the game's score alone
+};
+
 struct GameMode {
     int mode;                                  // the value of selectedMode (MODE_CLASSIC .. MODE_ENDLESS)
     const char* titleFrame;                    // the game scene's title in the top bar
@@ -42,6 +60,12 @@ struct GameMode {
     ModeColours colours;
     LevelGoal goal;
     NoMoveRule noMoves;
+    MenuStart menuStart;
+    const char* menuTitleFrame;  // the continue popup's title; null where the menu shows no popup
+    const GameServiceId* leaderboard;
+    LeaderboardScore leaderboardScore;
+    const char* exitConfirmText;  // the pause popup's confirmation of leaving the game
+    GameOverBest gameOverBest;
 };
 
 // The row of a value of `selectedMode`. Any other value is played as Endless, the mode the design gives

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "app/Globals.h"
+#include "app/SaturatingInt.h"
 #include "board/model/BoardConstants.h"
 #include "engine/actions/Actions.h"
 #include "engine/render/Animation.h"
@@ -47,17 +48,22 @@ engine::LabelBMFont* addNumber(engine::Node& parent, int value, const char* font
 void GameSession::onBoardDealt() { gameState = GAME_STATE_PLAYING; }
 
 void GameSession::onFrame(float dt) {
-    (void)dt;
     // The shown score climbs 5 points a frame after a gain, in every state of the game.
     constexpr int kScoreStep = 5;
-    displayedScore = displayedScore + kScoreStep < score ? displayedScore + kScoreStep : score;
+    const int stepped = saturatingAdd(displayedScore, kScoreStep);
+    displayedScore = stepped < score ? stepped : score;
     updateScoreText(displayedScore);
+
+    // Time runs only in play: not while paused, nor once the game has ended.
+    if (gameState != GAME_STATE_PLAYING) return;
+    if (!runClock(dt)) return;
+    runItemTimers(dt);
 }
 
 bool GameSession::onTouchBegan() {
     if (gameState == GAME_STATE_ENDED) {
         // Only a completed level whose banner has finished moves on; a game over waits for its popup.
-        if (isLevelUp && isLevelUpAnimDone) onTapToContinue();
+        if (awaitsTapToContinue()) onTapToContinue();
         return false;
     }
     return mayTouchBoard();
@@ -65,27 +71,37 @@ bool GameSession::onTouchBegan() {
 
 bool GameSession::mayTouchBoard() const { return gameState == GAME_STATE_PLAYING; }
 
+bool GameSession::awaitsTapToContinue() const {
+    return gameState == GAME_STATE_ENDED && isLevelUp && isLevelUpAnimDone && !wayOutChosen_;
+}
+
 void GameSession::onSwapLinedUp(JEWEL_TYPE first, JEWEL_TYPE second) { countSpecialItems(first, second); }
 
 int GameSession::onPointsScored(int points) {
-    if (isDoubleScore) points *= 2;
-    score += points;
-    levelScore += points;
+    if (isDoubleScore) points = saturatingMul(points, 2);
+    score = saturatingAdd(score, points);
+    levelScore = saturatingAdd(levelScore, points);
     updateProgressBar();
     return points;
 }
 
 SettleAnswer GameSession::onBoardSettled() {
-    // A completed level, a game over or a shuffle ends the chain here: the shuffle hands the board back
-    // itself, and the support items wait for the next settle rather than race it.
-    if (gameState != GAME_STATE_ENDED) {
-        if (const std::optional<SettleStep> ended = runEndOfSettleRules()) return {*ended, 0};
-    }
+    // A completed level or a game over ends the chain here, before the support items: what they would
+    // do is lost with the level. The rules are not asked again once the game has ended, nor once the
+    // player has chosen to leave it (a move cascading on under the exit confirmation's OK).
+    const std::optional<SettleStep> rule =
+        gameState != GAME_STATE_ENDED && !wayOutChosen_ ? runEndOfSettleRules() : std::nullopt;
+    if (rule && *rule != SettleStep::Shuffle) return {*rule, 0};
+
+    // The items fire even when the board has no move left, and play out before the shuffle gathers the
+    // jewels up; jewels the remove-colour item took are refilled first, and the settle after the refill
+    // asks the rules again.
     const bool removalDue = removeColorCharge > 1;
     const float itemTime = checkActiveSpecialItems();
     if (itemTime > 0 && isSoundOn) NativeUtils::playEffect("active_item2");
     if (isHintActive) board_.showHints();
-    return {removalDue ? SettleStep::Refill : SettleStep::Continue, itemTime};
+    if (removalDue) return {SettleStep::Refill, itemTime};
+    return {rule.value_or(SettleStep::Continue), itemTime};
 }
 
 void GameSession::addTimeBar() {

@@ -10,12 +10,16 @@
 //
 // The operations are spread over files by concern:
 //   session/GameSession.cpp       the hooks, and the session's part of the game scene's interface
-//   session/ModeRules.cpp         level set-up and saving, the score display and the bar, level-up,
-//                                 the end of a settle
-//   session/SupportItems.cpp      the four support items
-//   session/PauseAndGameOver.cpp  pause, leaving, game over
+//   session/ModeRules.cpp         level set-up and saving, the score label and the bar, level
+//                                 completion, the end of a settle
+//   session/ModeClocks.cpp        the per-frame clocks: Time Attack's drain, Arcade's countdown
+//   session/LevelUp.cpp           the level-up picture, the tap to continue, the next level
+//   session/SupportItems.cpp      the four support items: charging, firing, their timers
+//   session/PauseAndGameOver.cpp  pause, leaving, game over, the back key
+//   session/SessionPopups.cpp     what the session's popups are made of
 //   session/AdBreaks.cpp          interstitials and what follows them
 //   session/GameSessionDump.cpp   the rules' fields in the state dump
+//   session/SessionAutoplay.cpp   the built-in player's answers outside the board's moves
 
 #include <nlohmann/json_fwd.hpp>
 #include <optional>
@@ -28,6 +32,7 @@
 namespace engine {
 class LabelBMFont;
 class Layer;
+class MenuItem;
 class ProgressTimer;
 class Sprite;
 }  // namespace engine
@@ -38,18 +43,23 @@ inline constexpr int GAME_STATE_PLAYING = 1;
 inline constexpr int GAME_STATE_PAUSED = 2;
 inline constexpr int GAME_STATE_ENDED = 3;
 
+// The values of `afterAdAction`: what follows the interstitial.
+inline constexpr int AFTER_AD_MENU_AND_LEADERBOARDS = 0;
+inline constexpr int AFTER_AD_MENU = 1;
+inline constexpr int AFTER_AD_NEXT_LEVEL = 2;
+
 // What follows a settle of the board.
 enum class SettleStep {
     Continue,  // hand the board back to the player after `wait`
     Refill,    // the remove-colour item took jewels: refill after `wait`
     LevelUp,   // the level is complete: the chain ends and the board stays busy
     GameOver,  // the game is over (or will be, after its notice): the chain ends, the board stays busy
-    Shuffle,   // no move is left: the board shuffles and hands itself back
+    Shuffle,   // no move is left: after `wait` the board shuffles and hands itself back
 };
 
 struct SettleAnswer {
     SettleStep step = SettleStep::Continue;
-    float wait = 0;  // seconds, for Continue and Refill
+    float wait = 0;  // seconds: the support items that fired in this settle play out first
     bool operator==(const SettleAnswer&) const = default;
 };
 
@@ -69,6 +79,8 @@ public:
     [[nodiscard]] bool onTouchBegan();
     // May the player's moves reach the board? Only while play is on.
     [[nodiscard]] bool mayTouchBoard() const;
+    // The level is complete and its picture has arrived: the next touch moves on to the next level.
+    [[nodiscard]] bool awaitsTapToContinue() const;
     // A swap stood on ordinary lines: the colour each swapped jewel lined up, JEWEL_MULTICOLOR for one
     // that lined up none. The special pairs' combined effects are not reported.
     void onSwapLinedUp(JEWEL_TYPE first, JEWEL_TYPE second);
@@ -90,14 +102,17 @@ public:
     // The support items' icons, each with its hidden charged picture, and empty charges.
     void addItemBar();
 
-    // --- level set-up, saving, score, progress and level-up (session/ModeRules.cpp) ---
+    // --- level set-up, saving, score, progress, the end of a settle (session/ModeRules.cpp) ---
     void loadGameData();
     void saveGameProgressData(int reason);
     void updateScoreText(int value);
     void updateProgressBar();
     [[nodiscard]] bool isLevelCompleted() const;
-    // The mode's end-of-settle rules: the step they end the chain with, or nothing when play goes on.
+    // The mode's end-of-settle rules: the step they end the chain with (Shuffle included), or nothing
+    // when play goes on.
     [[nodiscard]] std::optional<SettleStep> runEndOfSettleRules();
+
+    // --- level-up and the next level (session/LevelUp.cpp) ---
     void levelCompleted();
     void onLevelUpActionCompleted();
     void onTapToContinue();
@@ -105,13 +120,22 @@ public:
 
     // --- support items (session/SupportItems.cpp) ---
     void countSpecialItems(JEWEL_TYPE first, JEWEL_TYPE second);
+    // Fires every item charged twice or more, in the bar's order; the seconds the last one needs.
     float checkActiveSpecialItems();
     void animateActiveItem(engine::Vec2 point);
     void addDotWhenActiveItem(engine::Vec2 from, engine::Vec2 to, float duration);
     void activateTransformItem();
     void removeJewelsBySupportItem();
+    // What each item does when it fires, after it has been emptied.
+    void fireDoubleScore();
+    void fireHint();
+    void fireTransform();
+    void fireRemoveColor();
 
     // --- game over, pause, leaving (session/PauseAndGameOver.cpp) ---
+    // Once a way out has been chosen (the tap to continue, a game-over button, OK in the exit
+    // confirmation) the break before the next scene has begun: the popups' buttons and the back key do
+    // nothing more, and no rule ends the game any more.
     void gameOver();
     void onPauseSelected();
     void onPauseMenuResumeSelected();
@@ -130,6 +154,21 @@ public:
     void onCrossIntersitialAdSelected();
     void onCrossAdCloseSelected();
     void postProcessAdNetwork();
+    // An interstitial chosen by the ad pacing (after a level-up, after a game over); what follows it
+    // is afterAdAction's.
+    void showPacedInterstitial();
+
+    // The popup the player sees on top, for the state dump: "pause", "confirm", "gameover",
+    // "interstitial" (the ad network's or the cross-promotion's), or null for none.
+    [[nodiscard]] const char* popupShown() const;
+
+    // The built-in player's turn outside the board's moves (session/SessionAutoplay.cpp): it taps on
+    // from a completed level, answers the game-over popup (its two buttons in turn), closes the
+    // cross-promotion interstitial, and leaves through the pause popup a game that has gone on for
+    // kAutoplaySecondsPerGame. True when the session has answered this frame or waits for something
+    // (the board's player then plays no move), false while the board is the player's.
+    [[nodiscard]] bool autoplayFrame();
+    static constexpr double kAutoplaySecondsPerGame = 300;
 
     // The mode's row of the table: its rules, read instead of asking which mode is played.
     const GameMode& mode;
@@ -178,5 +217,54 @@ public:
     bool isExitConfirmShown = false;
 
 private:
+    // The per-frame rules of play (session/ModeClocks.cpp, session/SupportItems.cpp). The clocks return
+    // false when they have ended this frame's update.
+    [[nodiscard]] bool runClock(float dt);
+    [[nodiscard]] bool drainProgress(float dt);
+    [[nodiscard]] bool countDown(float dt);
+    void countTimeWarning(float seconds, float period);
+    void runItemTimers(float dt);
+    // Classic's notice of a board without moves.
+    void showNoMoreMatch();
+
+    // The popups (session/SessionPopups.cpp). Removing the pause popup takes the confirmation with it.
+    void addPausePopup();
+    void addConfirmPopup();
+    void addGameOverPopup();
+    void removePausePopup();
+    [[nodiscard]] int bestScoreShown() const;
+    // Marks the way out as chosen; false when one already was.
+    [[nodiscard]] bool chooseWayOut();
+
+    // The break between the way out and what follows it (session/AdBreaks.cpp).
+    enum class AdBreak {
+        None,
+        AdNetworkAsked,       // waiting for the ad network's report
+        AdNetworkShown,       // its interstitial is on screen until it reports it closed
+        CrossPromotionAsked,  // waiting for the cross-promotion's report
+        CrossPromotionShown,  // its interstitial is on screen until the player closes or selects it
+        Over,                 // postProcessAdNetwork is due
+    };
+    void showAdNetworkInterstitial();
+    void showCrossPromotionInterstitial();
+    void endAdBreak();
+
+    // The built-in player's steps (session/SessionAutoplay.cpp).
+    [[nodiscard]] static bool autoplayLeaving();
+    void autoplayPaused();
+    void autoplayGameOver();
+    // The way back to the menu chosen: the next game is of the next mode.
+    void autoplayLeftGame() const;
+
     PlayBoard& board_;
+    // A way out has been chosen: what it stores is stored once, however many taps follow.
+    bool wayOutChosen_ = false;
+    AdBreak adBreak_ = AdBreak::None;
+    // The popups' buttons, for the built-in player; null while their popup is not on screen.
+    engine::MenuItem* resumeButton_ = nullptr;
+    engine::MenuItem* exitPauseButton_ = nullptr;
+    engine::MenuItem* okButton_ = nullptr;
+    engine::MenuItem* cancelButton_ = nullptr;
+    engine::MenuItem* leaderboardButton_ = nullptr;
+    engine::MenuItem* gameOverExitButton_ = nullptr;
 };

@@ -2,24 +2,18 @@
 
 #include <nlohmann/json.hpp>
 
-#include "engine/scene/Layer.h"
 #include "session/GameSession.h"
 
-namespace {
-
-// The popup on screen, by what the session shows: the exit confirmation over the pause popup, the pause
-// popup, or the result after the game has ended.
-nlohmann::json popupShown(const GameSession& session) {
-    if (session.isExitConfirmShown) return "confirm";
-    if (session.pausePopup != nullptr && session.pausePopup->isVisible()) return "pause";
-    if (session.popupLayer != nullptr && session.popupLayer->isVisible() &&
-        session.gameState == GAME_STATE_ENDED) {
-        return "gameover";
-    }
+const char* GameSession::popupShown() const {
+    // An interstitial covers whatever popup it was shown over.
+    if (adBreak_ == AdBreak::AdNetworkShown || adBreak_ == AdBreak::CrossPromotionShown)
+        return "interstitial";
+    if (isExitConfirmShown) return "confirm";
+    if (pausePopup != nullptr) return "pause";
+    // The popup layer after the game has ended holds the result (a completed level shows a picture).
+    if (popupLayer != nullptr && gameState == GAME_STATE_ENDED && !isLevelUp) return "gameover";
     return nullptr;
 }
-
-}  // namespace
 
 void GameSession::addToStateDump(nlohmann::json& game) const {
     game["level"] = level;
@@ -37,9 +31,13 @@ void GameSession::addToStateDump(nlohmann::json& game) const {
                        {"transform", transformCharge},
                        {"removeColor", removeColorCharge}};
     game["isDoubleScore"] = isDoubleScore;
+    game["doubleScoreTime"] = doubleScoreTime;
     game["isHintActive"] = isHintActive;
+    game["hintTime"] = hintTime;
+    game["warningElapsed"] = warningElapsed;
     game["isLevelUp"] = isLevelUp;
     game["isLevelUpAnimDone"] = isLevelUpAnimDone;
     game["afterAdAction"] = afterAdAction;
-    game["popup"] = popupShown(*this);
+    const char* popup = popupShown();
+    game["popup"] = popup != nullptr ? nlohmann::json(popup) : nlohmann::json(nullptr);
 }

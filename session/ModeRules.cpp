@@ -1,19 +1,23 @@
-// The rules of the four modes, by the mode's row of the table: level set-up, the score label and the
-// progress bar, the clocks of Arcade and Time Attack, level completion and the end of a settle.
-// Level set-up, saving the game, the score label and the progress bar are in play (the shown score's
-// count is the session's per-frame hook, session/GameSession.cpp). Level-up, the clocks and the
-// end-of-settle rules are not yet: a level never completes and the settle always hands the board back
-// to the player.
+// The rules of the four modes, by the mode's row of the table: level set-up and saving, the score
+// label and the progress bar, what completes a level, and the end of a settle. The clocks that run
+// every frame are in session/ModeClocks.cpp (the shown score's count is the per-frame hook,
+// session/GameSession.cpp); the level-up that follows a completed level in session/LevelUp.cpp.
 
 #include <array>
 #include <string>
 
+#include "app/Globals.h"
+#include "app/SaturatingInt.h"
 #include "app/SavedGame.h"
+#include "board/model/BoardConstants.h"
+#include "engine/actions/Actions.h"
 #include "engine/render/LabelBMFont.h"
 #include "engine/render/ProgressTimer.h"
 #include "engine/render/Sprite.h"
+#include "engine/scene/Layer.h"
 #include "engine/services/Analytics.h"
 #include "engine/services/SettingsStore.h"
+#include "platform/NativeUtils.h"
 #include "session/GameSession.h"
 
 namespace {
@@ -51,13 +55,13 @@ void GameSession::loadGameData() {
     targetScore = levelTarget(level);
 
     if (mode.clock == ModeClock::Drain) {
-        timeAttackDrainRate = 25 * level;
-        targetScore *= 2;
+        timeAttackDrainRate = saturatingMul(25, level);
+        targetScore = saturatingMul(targetScore, 2);
         // A fresh level starts half full, at the table's target.
         if (levelScore == 0) levelScore = targetScore / 2;
     }
     if (mode.clock == ModeClock::Countdown) {
-        arcadeTotalTime = 210 - 10 * level;
+        arcadeTotalTime = saturatingSub(210, saturatingMul(10, level));
         arcadeTimeLeft = static_cast<float>(arcadeTotalTime);
     }
     numColors = coloursInPlay(mode, level);
@@ -91,14 +95,36 @@ void GameSession::updateProgressBar() {
     progressMarker->setVisible(shown > 2);
 }
 
-bool GameSession::isLevelCompleted() const { return false; }
+bool GameSession::isLevelCompleted() const {
+    if (mode.goal == LevelGoal::CellBackgrounds) return board_.areCellBgsCleared();
+    return levelScore >= targetScore;
+}
 
-std::optional<SettleStep> GameSession::runEndOfSettleRules() { return std::nullopt; }
+std::optional<SettleStep> GameSession::runEndOfSettleRules() {
+    // In this order: a completed level wins over a time-out and over a board without moves.
+    if (isLevelCompleted()) {
+        levelCompleted();
+        return SettleStep::LevelUp;
+    }
+    if (mode.clock == ModeClock::Countdown && arcadeTimeLeft <= 0) {
+        gameOver();
+        return SettleStep::GameOver;
+    }
+    if (board_.hasPossibleMove()) return std::nullopt;
+    if (mode.noMoves == NoMoveRule::Shuffle) return SettleStep::Shuffle;
+    showNoMoreMatch();
+    board_.runAfter(1.0, [this] { gameOver(); });
+    return SettleStep::GameOver;
+}
 
-void GameSession::levelCompleted() {}
-
-void GameSession::onLevelUpActionCompleted() { isLevelUpAnimDone = true; }
-
-void GameSession::onTapToContinue() {}
-
-void GameSession::toNextLevel() {}
+void GameSession::showNoMoreMatch() {
+    if (isSoundOn) NativeUtils::playEffect("no_more_match");
+    engine::Sprite* notice = engine::Sprite::createWithSpriteFrameName("nomore.png");
+    if (notice == nullptr) return;
+    notice->setPosition(kNoticeX, kNoticeY);
+    board_.uiLayer().addChild(notice, zNotice);
+    notice->runAction(engine::Sequence::create(
+        {engine::DelayTime::create(0.2), engine::ScaleTo::create(0.15, 1.2f),
+         engine::MoveBy::create(0.5, {0, 20}), engine::FadeOut::create(0.3),
+         engine::CallFuncN::create([](engine::Node* node) { node->removeFromParentAndCleanup(true); })}));
+}

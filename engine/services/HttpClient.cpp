@@ -142,14 +142,15 @@ struct HttpClient::Core {
 
 void HttpClient::Core::post(const std::weak_ptr<Core>& self, std::uint64_t id, TransferResult result) {
     auto shared = std::make_shared<const TransferResult>(std::move(result));
+    MainQueue::post([self, id, shared] {
+        if (auto core = self.lock()) core->deliver(id, *shared);
+    });
+    // Only once the completion is queued: a main thread waiting for this transfer finds it there.
     if (auto core = self.lock()) {
         std::lock_guard lock(core->mutex);
         core->finished.insert(id);
         core->finishedChanged.notify_all();
     }
-    MainQueue::post([self, id, shared] {
-        if (auto core = self.lock()) core->deliver(id, *shared);
-    });
 }
 
 void HttpClient::Core::deliver(std::uint64_t id, const TransferResult& result) {
@@ -344,6 +345,8 @@ std::size_t HttpClient::pendingCount() const { return core_->inFlight.size(); }
 void HttpClient::waitForTransfers(std::chrono::milliseconds patience) {
     Core& core = *core_;
     std::unique_lock lock(core.mutex);
+    // A result marked after its completion already ran belongs to no transfer in flight any more.
+    std::erase_if(core.finished, [&core](std::uint64_t id) { return core.sentAt.count(id) == 0; });
     for (const auto& [id, sent] : core.sentAt) {
         core.finishedChanged.wait_until(lock, sent + patience,
                                         [&core, id = id] { return core.finished.count(id) != 0; });

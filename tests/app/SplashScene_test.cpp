@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "app/Globals.h"
+#include "app/ScriptableScene.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/SpriteFrameCache.h"
 #include "engine/render/TextureCache.h"
@@ -99,18 +100,19 @@ TEST_F(SplashSceneTest, HandsOverInTheFirstFrameWithFiveSecondsCountedAfterTheLa
     EXPECT_EQ(splash->getElapsed(), 5.0f);
     frame(0.25);
     EXPECT_TRUE(splash->hasHandedOver());
+    // The main menu comes next.
     engine::Scene* next = director().getNextScene();
-    if (next == nullptr) {
-        EXPECT_TRUE(apptest::logContains("SPLASH: no scene to hand over to yet; the splash stays"));
-    } else {
-        EXPECT_NE(next, splash->getParent());
-    }
+    ASSERT_NE(next, nullptr);
+    ASSERT_EQ(next->getChildren().size(), 1u);
+    const auto* layer = dynamic_cast<const ScriptableScene*>(next->getChildren().front());
+    ASSERT_NE(layer, nullptr);
+    EXPECT_STREQ(layer->sceneName(), "MenuScene");
 
     // The count stops with the hand-over.
     engine::RefPtr<SplashScene> keep(splash);
     frame(0.25);
     EXPECT_EQ(splash->getElapsed(), 5.0f);
-    EXPECT_EQ(director().getRunningScene(), next ? next : splash->getParent());
+    EXPECT_EQ(director().getRunningScene(), next);
 }
 
 TEST_F(SplashSceneTest, AFrameThatCrossesFiveSecondsHandsOverOnlyInTheNextFrame) {

@@ -43,7 +43,8 @@ TEST_P(GameSceneAssetsTest, AMoveThatSetsOffEverythingFindsAllItsAssets) {
 
     tapCell(2, 1);
     tapCell(3, 1);
-    stepUntilIdle();
+    // The move is worth more than the first level asks: the level-up's picture and sound are asked for.
+    stepUntilIdleOrEnded();
 
     EXPECT_GT(game->session().score, 1200) << "the chain reached the specials";
     for (const std::string& line : engine::Log::recentLines()) {

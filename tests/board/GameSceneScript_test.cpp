@@ -49,7 +49,8 @@ TEST_F(GameSceneScriptTest, TheDumpCarriesTheScenesState) {
     EXPECT_EQ(game["moveScore"], 90);
     EXPECT_EQ(game["selected"], nlohmann::json::array({6, 1}));
     EXPECT_EQ(game["arcadeTotalTime"], 180);
-    EXPECT_EQ(game["arcadeTimeLeft"], 180.0);
+    EXPECT_EQ(game["arcadeTimeLeft"], scene->session().arcadeTimeLeft);
+    EXPECT_LT(scene->session().arcadeTimeLeft, 180.0f) << "the clock runs in play";
     EXPECT_EQ(game["timeAttackDrainRate"], 0);
     EXPECT_EQ(game["charges"],
               (nlohmann::json{{"doubleScore", 1}, {"hint", 2}, {"transform", 3}, {"removeColor", 4}}));

@@ -114,8 +114,8 @@ TEST_F(KeyInputTest, SelectTapsTheCellUnderTheCursorAsAFingerWould) {
     EXPECT_TRUE(game()->isBusy) << "an arrow with a jewel selected swaps";
 }
 
-// The same standing swap made by taps and by keys: the board, the score, the sounds and the frame in
-// which the board is free again all match.
+// The same standing swap made by taps and by keys, each in a fresh game dealt from the same seed: the
+// board, the score, the sounds and the frame in which the board is free again all match.
 TEST_F(KeyInputTest, ASwapByKeysIsTheSwapByTapsWithItsRulesSoundsAndTimings) {
     BoardLayout layout;
     layout.row(3, 0, "R R G R").withSpareMove();
@@ -126,22 +126,19 @@ TEST_F(KeyInputTest, ASwapByKeysIsTheSwapByTapsWithItsRulesSoundsAndTimings) {
         int framesToIdle = 0;
     };
     const auto play = [&](const std::function<void()>& swap) {
-        deal(layout);
         srand48(11);
-        engine::SoundEngine::shared().clearRecord();
-        const int scoreBefore = game()->session().score;
-        swap();
         Outcome outcome;
+        if (startOn(layout) == nullptr) return outcome;
+        swap();
         while (game()->isBusy && outcome.framesToIdle < 1800) {
             step(1);
             ++outcome.framesToIdle;
         }
         outcome.board = boardRows();
-        outcome.score = game()->session().score - scoreBefore;
+        outcome.score = game()->session().score;
         outcome.sounds = effectsPlayed();
         return outcome;
     };
-    ASSERT_NE(startOn(layout), nullptr);
     const Outcome byTaps = play([&] {
         tapCell(3, 3);
         tapCell(3, 2);
@@ -231,28 +228,70 @@ TEST_F(KeyInputTest, ATouchHidesTheCursorAndTheNextKeyShowsItWhereItWas) {
     EXPECT_EQ(cursor(), (Cell{1, 2}));
 }
 
-TEST_F(KeyInputTest, PTheStartButtonAndTheWindowLosingFocusAskForThePause) {
-    ASSERT_NE(startOn(BoardLayout()), nullptr);
-    press("P");
-    pad("start");
-    key("Tab");  // the pause button takes no focus: nothing
-    EXPECT_EQ(game()->pauseRequests, 2);
-    EXPECT_EQ(engine::Director::shared().getMenuFocus().focusedItem(), nullptr);
-
-    class Background final : public engine::Application {
-    public:
-        bool applicationDidFinishLaunching() override { return true; }
-        void applicationDidEnterBackground() override {}
-        void applicationWillEnterForeground() override {}
-    } application;
-    application.enterBackground();
-    EXPECT_EQ(game()->pauseRequests, 3);
-    application.enterForeground();
-    EXPECT_EQ(game()->pauseRequests, 3);
+[[nodiscard]] std::string focusedButton() {
+    const engine::MenuItem* item = engine::Director::shared().getMenuFocus().focusedItem();
+    return item != nullptr ? item->pictureName() : "none";
 }
 
-// The pause is the session's to give: the board asks at once and its chain waits in the background,
-// then goes on where it was.
+// The application's side of the background: the engine's own transitions, as GameApplication's.
+class Background final : public engine::Application {
+public:
+    bool applicationDidFinishLaunching() override { return true; }
+    void applicationDidEnterBackground() override { engine::Director::shared().stopAnimation(); }
+    void applicationWillEnterForeground() override { engine::Director::shared().startAnimation(); }
+};
+
+TEST_F(KeyInputTest, PAndTheStartButtonPauseAndThePopupsButtonsTakeTheKeys) {
+    ASSERT_NE(startOn(BoardLayout()), nullptr);
+    const GameSession& session = game()->session();
+    EXPECT_EQ(focusedButton(), "none") << "the pause button takes no focus: P is its key";
+    press("P");
+    EXPECT_EQ(game()->pauseRequests, 1);
+    ASSERT_EQ(session.gameState, GAME_STATE_PAUSED);
+    EXPECT_EQ(focusedButton(), "resume_btn.png") << "the popup takes the focus as it opens";
+    press("Down");
+    EXPECT_EQ(focusedButton(), "exitpause_btn.png");
+    press("Right");
+    press("Up");
+    EXPECT_EQ(focusedButton(), "resume_btn.png");
+    press("Space");  // the board's select, on the board: no jewel is selected under the popup
+    EXPECT_EQ(game()->selectedJewel, nullptr);
+    EXPECT_EQ(session.gameState, GAME_STATE_PLAYING) << "Space pressed the focused button";
+    EXPECT_EQ(session.pausePopup, nullptr);
+    EXPECT_EQ(focusedButton(), "none");
+
+    pad("start");
+    ASSERT_EQ(session.gameState, GAME_STATE_PAUSED);
+    EXPECT_EQ(game()->pauseRequests, 2);
+    press("P");
+    EXPECT_EQ(game()->pauseRequests, 3) << "asked again; the session keeps its one popup";
+    pad("a");
+    EXPECT_EQ(session.gameState, GAME_STATE_PLAYING);
+}
+
+TEST_F(KeyInputTest, TheWindowLosingFocusPausesInPlayAndComingBackShowsThePopup) {
+    ASSERT_NE(startGameWithoutWaiting(MODE_CLASSIC), nullptr);
+    Background application;
+    application.enterBackground();
+    application.enterForeground();
+    EXPECT_EQ(game()->pauseRequests, 1);
+    EXPECT_NE(game()->session().gameState, GAME_STATE_PAUSED) << "not during the drop-in";
+    step(boardtest::kDropFrames);
+    ASSERT_EQ(game()->session().gameState, GAME_STATE_PLAYING);
+
+    application.enterBackground();
+    EXPECT_EQ(game()->session().gameState, GAME_STATE_PAUSED) << "paused before the background";
+    step(30);
+    application.enterForeground();
+    step(30);
+    EXPECT_NE(game()->session().pausePopup, nullptr) << "coming back shows the pause popup";
+    // The click that brings the window back reaches the game: here, the popup's resume button.
+    tap(game()->boardLayer->convertToWorldSpace({320, 500}));
+    EXPECT_EQ(game()->session().gameState, GAME_STATE_PLAYING);
+}
+
+// The board asks for the pause at once; the session gives it (its rules let a move end under the
+// popup), and the chain waits in the background, then goes on where it was.
 TEST_F(KeyInputTest, FocusLostDuringACascadeAsksForThePauseAndTheChainGoesOnAfterwards) {
     BoardLayout layout;
     layout.row(3, 0, "R R G R").withSpareMove();
@@ -263,12 +302,7 @@ TEST_F(KeyInputTest, FocusLostDuringACascadeAsksForThePauseAndTheChainGoesOnAfte
     tapCell(3, 2);
     step(kFramesToResolution + 2);
     ASSERT_TRUE(game()->isBusy);
-    class Background final : public engine::Application {
-    public:
-        bool applicationDidFinishLaunching() override { return true; }
-        void applicationDidEnterBackground() override { engine::Director::shared().stopAnimation(); }
-        void applicationWillEnterForeground() override { engine::Director::shared().startAnimation(); }
-    } application;
+    Background application;
     application.enterBackground();
     EXPECT_EQ(game()->pauseRequests, 1);
     const std::vector<std::string> during = boardRows();
@@ -276,7 +310,8 @@ TEST_F(KeyInputTest, FocusLostDuringACascadeAsksForThePauseAndTheChainGoesOnAfte
     EXPECT_EQ(boardRows(), during) << "nothing moves in the background";
     application.enterForeground();
     stepUntilIdle();
-    EXPECT_GT(game()->session().score, scoreBefore);
+    EXPECT_GT(game()->session().score, scoreBefore) << "the move ended under the pause popup";
+    EXPECT_EQ(game()->session().gameState, GAME_STATE_PAUSED);
 }
 
 TEST_F(KeyInputTest, ReducedFlashingDimsTheBeamsBlastsAndTheOverlaysFlash) {

@@ -40,7 +40,7 @@ const char* const kShots[] = {"splash", "falling", "selected", "set", "after-set
 // right after it still shows the frame before, the next frame shows the new board.
 const char* const kScript =
     "frames 3\nscreenshot splash.png\n"
-    "wait 5.6\nscreenshot falling.png\n"
+    "start-game classic\nwait 0.6\nscreenshot falling.png\n"
     "wait 2\ntap-cell 3 3\nframes 4\nscreenshot selected.png\n"
     "set-board\nR G A Y V W B D\nG A Y V W B D R\nA Y V W B D R G\nY V W B D R G A\n"
     "V W B D R G A Y\nW B D R G A Y V\nB D R G A Y V W\nD R G A Y V W B\n"

@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <csignal>
@@ -82,8 +83,16 @@ RunResult LauncherSandbox::run(const std::vector<std::string>& arguments, const 
     for (std::string& a : argv) pointers.push_back(a.data());
     pointers.push_back(nullptr);
 
+    // The test's entries replace the inherited ones of the same name: a child reading its environment
+    // into a map (the JVM does) must not see the inherited value instead.
     std::vector<std::string> variables = environment;
-    for (char** e = environ; *e != nullptr; ++e) variables.emplace_back(*e);
+    for (char** e = environ; *e != nullptr; ++e) {
+        const std::string inherited(*e);
+        const std::string name = inherited.substr(0, inherited.find('=') + 1);
+        const bool replaced = std::any_of(environment.begin(), environment.end(),
+                                          [&](const std::string& own) { return own.starts_with(name); });
+        if (!replaced) variables.push_back(inherited);
+    }
     std::vector<char*> envp;
     for (std::string& v : variables) envp.push_back(v.data());
     envp.push_back(nullptr);

@@ -27,8 +27,8 @@ public:
     void writeFile(const std::string& name, const std::string& text) const;
     [[nodiscard]] std::string readFile(const std::string& name) const;
 
-    // The launcher with exactly these arguments; `input` is its standard input; `environment` adds
-    // NAME=VALUE entries to the test's own environment.
+    // The launcher with exactly these arguments; `input` is its standard input; `environment` sets
+    // NAME=VALUE entries over the test's own environment.
     [[nodiscard]] RunResult runRaw(const std::vector<std::string>& arguments, const std::string& input = "",
                                    const std::vector<std::string>& environment = {}) const;
     // The launcher with these arguments, sent SIGTERM once its standard error shows `line` (or after a

@@ -68,9 +68,10 @@ TEST(LauncherReplay, ASeededRecordingPlaysBackToTheSameDumpAtEveryFrameItWasTake
     ASSERT_EQ(recorded.exitStatus, 0) << recorded.err;
     const std::string recording = sandbox.readFile("play.replay");
     for (const char* line :
-         {"seed 7\n", "size 640x960\n", "set GLINTMERE_CLASSIC_SAVED_LEVEL 3\n", " start-game classic\n",
-          " key down Right\n", " key repeat Left\n", " pad down dpup\n", " focus lost\n", " back\n",
-          " set-board R G A Y V W B R B R G", " touch down 7 ", " touch move 0 "}) {
+         {"seed 7\n", "size 640x960\n", "host none\n", "ads none\n", "set GLINTMERE_CLASSIC_SAVED_LEVEL 3\n",
+          " start-game classic\n", " key down Right\n", " key repeat Left\n", " pad down dpup\n",
+          " focus lost\n", " back\n", " set-board R G A Y V W B R B R G", " touch down 7 ",
+          " touch move 0 "}) {
         EXPECT_NE(recording.find(line), std::string::npos) << line << "\n" << recording;
     }
 
@@ -87,7 +88,8 @@ TEST(LauncherReplay, ASeededRecordingPlaysBackToTheSameDumpAtEveryFrameItWasTake
     ASSERT_GT(dumps[2]["game"]["score"].get<int>(), dumps[0]["game"]["score"].get<int>());
     sandbox.writeFile("watch.script", watching);
     const RunResult replayed =
-        sandbox.runRaw({"--headless", "--host", "none", "--replay", sandbox.path("play.replay"), "--script",
+        // No --host: the recording's, without the Java host, whose journal would differ.
+        sandbox.runRaw({"--headless", "--replay", sandbox.path("play.replay"), "--script",
                         sandbox.path("watch.script")});
     ASSERT_EQ(replayed.exitStatus, 0) << replayed.err;
     for (std::size_t i = 0; i < dumps.size(); ++i) {
@@ -95,6 +97,27 @@ TEST(LauncherReplay, ASeededRecordingPlaysBackToTheSameDumpAtEveryFrameItWasTake
         EXPECT_EQ(withoutLog(replay), withoutLog(dumps[i])) << "dump " << i + 1;
     }
     EXPECT_TRUE(std::filesystem::exists(sandbox.dataDirectory() + "/settings.db"));
+}
+
+// From the splash through the menu into games, with the Java host and its simulated advertisements,
+// as an unattended run plays: the replay takes the host and the ad network from the recording.
+TEST(LauncherReplay, AnUnattendedRunWithTheJavaHostPlaysBackTheSame) {
+    LauncherSandbox sandbox;
+    const RunResult recorded =
+        sandbox.runRaw({"--headless", "--ads", "simulate", "--seed", "3", "--data-dir",
+                        sandbox.dataDirectory(), "--record", sandbox.path("a.replay"), "--script", "-"},
+                       "autoplay 20\ndump a1.json\nautoplay 40\ndump a2.json\n");
+    ASSERT_EQ(recorded.exitStatus, 0) << recorded.err;
+    const RunResult replayed =
+        sandbox.runRaw({"--headless", "--replay", sandbox.path("a.replay"), "--script", "-"},
+                       "frames 1200\ndump b1.json\nframes 2400\ndump b2.json\n");
+    ASSERT_EQ(replayed.exitStatus, 0) << replayed.err;
+    for (const auto& [mine, theirs] : {std::pair{"a1.json", "b1.json"}, std::pair{"a2.json", "b2.json"}}) {
+        const nlohmann::json recording = readDump(sandbox, mine);
+        EXPECT_EQ(withoutLog(readDump(sandbox, theirs)), withoutLog(recording)) << mine;
+        EXPECT_FALSE(recording["host"].empty());
+    }
+    EXPECT_NE(readDump(sandbox, "a2.json")["scene"], "SplashScene");
 }
 
 TEST(LauncherReplay, WithoutAScriptAReplayRunsToItsEndOnADirectoryOfItsOwn) {
@@ -127,6 +150,7 @@ const BadRecording kBadRecordings[] = {
     {"NoSize", "glintmere-replay 1\nseed 5\n3 back\n", 3, "size"},
     {"NoSeed", "glintmere-replay 1\nsize 640x960\n", 2, "seed"},
     {"TwoSizes", "glintmere-replay 1\nsize 640x960\nsize 640x960\n", 3, "second"},
+    {"UnknownHost", "+host android\n", 4, "header"},
     {"BadSize", "glintmere-replay 1\nseed 5\nsize 640by960\n", 3, "size"},
     {"FramesGoBack", "+10 back\n9 back\n", 5, "comes after frame 10"},
     {"FrameZero", "+0 back\n", 4, "frame"},
@@ -171,13 +195,16 @@ INSTANTIATE_TEST_SUITE_P(Cases, LauncherBadRecording, ::testing::ValuesIn(kBadRe
 
 TEST(LauncherReplay, AnotherFrameSizeOrSeedThanTheRecordingsIsRefusedNamingItsLine) {
     LauncherSandbox sandbox;
-    sandbox.writeFile("r.replay", std::string(kHeader) + "reduced-flash on\n1 back\nend 2\n");
+    sandbox.writeFile("r.replay",
+                      std::string(kHeader) + "host none\nads simulate\nreduced-flash on\n1 back\nend 2\n");
     const struct {
         std::vector<std::string> extra;
         const char* expected;
     } cases[] = {
         {{"--size", "720x1280"}, "r.replay line 3: recorded at 640x960, but --size asks for 720x1280"},
         {{"--seed", "6"}, "r.replay line 2: "},
+        {{"--host", "jvm"}, "r.replay line 4: recorded with --host none, but --host jvm was given"},
+        {{"--ads", "none"}, "r.replay line 5: recorded with --ads simulate, but --ads none was given"},
     };
     for (const auto& c : cases) {
         std::vector<std::string> arguments = {"--host", "none", "--replay", sandbox.path("r.replay")};
@@ -186,8 +213,8 @@ TEST(LauncherReplay, AnotherFrameSizeOrSeedThanTheRecordingsIsRefusedNamingItsLi
         EXPECT_EQ(run.exitStatus, 2);
         EXPECT_NE(run.err.find(c.expected), std::string::npos) << run.err;
     }
-    const RunResult same = sandbox.runRaw(
-        {"--host", "none", "--replay", sandbox.path("r.replay"), "--size", "640x960", "--seed", "5"});
+    const RunResult same = sandbox.runRaw({"--host", "none", "--ads", "simulate", "--replay",
+                                           sandbox.path("r.replay"), "--size", "640x960", "--seed", "5"});
     EXPECT_EQ(same.exitStatus, 0) << same.err;
 }
 

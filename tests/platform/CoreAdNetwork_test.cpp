@@ -65,13 +65,21 @@ TEST_F(CoreAdNetworkTest, TheStateDumpShowsTheUnitIdentifiersButNotTheNetworkKey
 TEST_F(CoreAdNetworkTest, BannerAndInterstitialAreVoidCallsOnTheAdNetworkClass) {
     CoreAdNetwork::sharedObject()->showBannerAd();
     CoreAdNetwork::sharedObject()->hideBannerAd();
-    CoreAdNetwork::sharedObject()->showInterstitialAd();
+    EXPECT_TRUE(CoreAdNetwork::sharedObject()->showInterstitialAd());
     const std::vector<HostCall> expected = {
         {kAdNetwork, "showBannerAd", "()V", {}},
         {kAdNetwork, "hideBannerAd", "()V", {}},
         {kAdNetwork, "showInterstitialAd", "()V", {}},
     };
     EXPECT_EQ(host->calls(), expected);
+}
+
+// A host that cannot carry the request out sends no report: the caller is told so at once.
+TEST_F(CoreAdNetworkTest, AnInterstitialRequestThatDoesNotReachTheHostSaysSo) {
+    host->answer(kAdNetwork, "showInterstitialAd", "()V", std::monostate{});
+    EXPECT_FALSE(CoreAdNetwork::sharedObject()->showInterstitialAd());
+    HostBridge::setBackend(nullptr);
+    EXPECT_FALSE(CoreAdNetwork::sharedObject()->showInterstitialAd()) << "no host attached";
 }
 
 TEST_F(CoreAdNetworkTest, HandlersTellTheCurrentDelegateOnly) {

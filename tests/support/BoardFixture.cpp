@@ -203,6 +203,17 @@ void BoardFixture::stepUntilIdle(int maxFrames) {
     if (scene->isBusy) ADD_FAILURE() << "the board is still busy after " << maxFrames << " frames";
 }
 
+void BoardFixture::stepUntilIdleOrEnded(int maxFrames) {
+    GameScene* scene = game();
+    if (scene == nullptr) {
+        ADD_FAILURE() << "stepUntilIdleOrEnded without a game scene";
+        return;
+    }
+    const auto settled = [scene] { return !scene->isBusy || scene->session().gameState == GAME_STATE_ENDED; };
+    for (int i = 0; i < maxFrames && !settled(); ++i) step();
+    if (!settled()) ADD_FAILURE() << "the board is still busy after " << maxFrames << " frames";
+}
+
 void BoardFixture::touchDown(engine::Vec2 point) {
     director().queueTouch(engine::TouchPhase::Began, 0, point);
     step();

@@ -94,6 +94,8 @@ protected:
     static void stepSeconds(double seconds);
     // Steps until the board is no longer busy; a failure when it still is after `maxFrames`.
     void stepUntilIdle(int maxFrames = 1800);
+    // The same, or until the game has ended: a completed level or a game over keeps the board busy.
+    void stepUntilIdleOrEnded(int maxFrames = 1800);
 
     // Touches through the director's queue; each is followed by one frame.
     static void touchDown(engine::Vec2 point);

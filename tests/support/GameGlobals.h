@@ -1,8 +1,9 @@
 #pragma once
-// Puts the game-wide globals back to the values the process loads with, so that every test starts
-// from a fresh run's state.
+// Puts the game-wide globals (and the built-in player's memory) back to the values the process loads
+// with, so that every test starts from a fresh run's state.
 
 #include "app/Globals.h"
+#include "app/ScriptableScene.h"
 
 namespace testsupport {
 
@@ -17,6 +18,7 @@ inline void resetGlobals() {
     gameBGIdx = 0;
     gameBGCounter = 0;
     extraSize = engine::Size(0, 0);
+    autoplayMemory() = AutoplayMemory{};
 }
 
 }  // namespace testsupport

@@ -1,12 +1,36 @@
 #include "tests/support/RecordingHost.h"
 
+#include <utility>
+
 #include "platform/HostBridge.h"
 
 HostResult RecordingHost::call(const HostCall& call) {
+    HostResult result;
+    std::function<void()> reaction;
+    {
+        std::lock_guard lock(mutex_);
+        calls_.push_back(call);
+        const auto found = answers_.find({call.className, call.method, call.signature});
+        if (found != answers_.end()) {
+            result = found->second;
+        } else if (!call.signature.empty() && call.signature.back() == 'V') {
+            result = HostVoid{};
+        }
+        const auto reacting = reactions_.find(call.method);
+        if (reacting != reactions_.end()) reaction = reacting->second;
+    }
+    // The reaction may call the host again.
+    if (reaction) reaction();
+    return result;
+}
+
+void RecordingHost::react(const std::string& method, std::function<void()> reaction) {
     std::lock_guard lock(mutex_);
-    calls_.push_back(call);
-    const auto found = answers_.find({call.className, call.method, call.signature});
-    return found != answers_.end() ? found->second : HostResult{};
+    if (reaction) {
+        reactions_[method] = std::move(reaction);
+    } else {
+        reactions_.erase(method);
+    }
 }
 
 void RecordingHost::answer(const std::string& className, const std::string& method,

@@ -105,6 +105,8 @@ TEST_F(HostBridgeJvm, CallsFromAThreadTheJvmDidNotStartAreCarriedOut) {
 }
 
 TEST_F(HostBridgeJvm, ResultsComeBackConverted) {
+    EXPECT_TRUE(HostBridge::jniCommonVoidCall("voidCall", kProbe)) << "a void call that ran says so";
+    EXPECT_TRUE(HostBridge::jniCommonVoidCall("voidCall", kProbe, "t", true));
     EXPECT_TRUE(HostBridge::jniCommonBoolCall("boolCall", kProbe));
     EXPECT_EQ(HostBridge::jniCommonFloatCall("floatCall", kProbe), 2.5f);
     EXPECT_EQ(HostBridge::jniCommonStringCall("stringCall", kProbe), "na\xC3\xAFve \xF0\x9F\x8E\xB2");
@@ -126,6 +128,7 @@ TEST_F(HostBridgeJvm, NullStringResultIsEmptyText) {
 
 TEST_F(HostBridgeJvm, MissingClassOrMethodReturnsDefaultsAndLeavesNoPendingException) {
     const char* missingClass = "glintmere/test/NoSuchProbe";
+    EXPECT_FALSE(HostBridge::jniCommonVoidCall("voidCall", missingClass)) << "it did not reach the host";
     EXPECT_FALSE(HostBridge::jniCommonBoolCall("boolCall", missingClass));
     EXPECT_EQ(HostBridge::jniCommonFloatCall("floatCall", missingClass), 0.0f);
     EXPECT_EQ(HostBridge::jniCommonStringCall("stringCall", missingClass), "");
@@ -134,7 +137,7 @@ TEST_F(HostBridgeJvm, MissingClassOrMethodReturnsDefaultsAndLeavesNoPendingExcep
 
     // The probe has boolCall()Z, but no boolCall(Ljava/lang/String;Z)... and no method of this name.
     EXPECT_EQ(HostBridge::jniCommonIntCall("boolCall", kProbe, "x", true), 0);
-    HostBridge::jniCommonVoidCall("noSuchMethod", kProbe);
+    EXPECT_FALSE(HostBridge::jniCommonVoidCall("noSuchMethod", kProbe));
     EXPECT_TRUE(jvmtest::logContains("no static method glintmere/test/HostProbe.noSuchMethod()V"));
 
     // A pending exception would make this next call fail or abort the JVM.
@@ -142,7 +145,7 @@ TEST_F(HostBridgeJvm, MissingClassOrMethodReturnsDefaultsAndLeavesNoPendingExcep
 }
 
 TEST_F(HostBridgeJvm, JavaExceptionIsLoggedAndClearedAndGivesTheDefault) {
-    HostBridge::jniCommonVoidCall("throwingCall", kProbe);
+    EXPECT_FALSE(HostBridge::jniCommonVoidCall("throwingCall", kProbe)) << "a call that threw did not run";
     EXPECT_TRUE(jvmtest::logContains("probe failure"));
     EXPECT_EQ(jvmtest::lastCall(), "throwingCall()");
     EXPECT_FALSE(HostBridge::jniCommonBoolCall("throwingBoolCall", kProbe));

@@ -86,7 +86,7 @@ protected:
 
 TEST_F(DesktopHostJvm, WithAdsNoneAnInterstitialIsReportedNotDisplayedAtTheNextFrame) {
     AdEvents events;
-    CoreAdNetwork::sharedObject()->showInterstitialAd();
+    EXPECT_TRUE(CoreAdNetwork::sharedObject()->showInterstitialAd()) << "the request reached the host";
     engine::MainQueue::drain();
     EXPECT_TRUE(events.seen.empty()) << "host events wait for the next tick";
     frameAt(now + 1.0 / 60);
@@ -99,7 +99,7 @@ TEST_F(DesktopHostJvm, WithAdsSimulateAnInterstitialClosesTwoSecondsOfGameTimeLa
     HostBridge::jniCommonVoidCall("setAdsMode", kProbe, "simulate");
     AdEvents events;
     const double shownAt = now;
-    CoreAdNetwork::sharedObject()->showInterstitialAd();
+    EXPECT_TRUE(CoreAdNetwork::sharedObject()->showInterstitialAd());
     frameAt(shownAt + 1.0 / 60);
     EXPECT_EQ(events.seen, (std::vector<std::string>{"displayed"}));
     frameAt(shownAt + 1.99);
