@@ -4,7 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include <regex>
 #include <string>
 #include <vector>
 
@@ -47,6 +46,11 @@ TEST(LauncherDesktop, LosingTheFocusSendsTheGameToTheBackgroundUntilItComesBack)
     EXPECT_EQ(away["sound"]["musicPaused"], true);
 }
 
+bool isWholeNumber(const std::string& text) {
+    const std::size_t digits = text.starts_with('-') ? 1 : 0;
+    return text.size() > digits && text.find_first_not_of("0123456789", digits) == std::string::npos;
+}
+
 std::string seedOf(const std::string& recording) {
     const std::size_t at = recording.find("\nseed ");
     return at == std::string::npos ? "" : recording.substr(at + 6, recording.find('\n', at + 1) - at - 6);
@@ -62,7 +66,7 @@ TEST(LauncherDesktop, ALaunchWithoutAScriptDealsAFreshBoardAndAScriptRunsUnseede
                                      "a fresh deal");
         EXPECT_EQ(result.exitStatus, 0) << result.err;
         seeds.push_back(seedOf(sandbox.readFile("free.replay")));
-        EXPECT_TRUE(std::regex_match(seeds.back(), std::regex("-?[0-9]+"))) << seeds.back();
+        EXPECT_TRUE(isWholeNumber(seeds.back())) << seeds.back();
         EXPECT_NE(result.err.find("--seed " + seeds.back() + " deals it again"), std::string::npos)
             << result.err;
     }

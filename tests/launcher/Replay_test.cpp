@@ -15,6 +15,10 @@ namespace {
 using launchertest::LauncherSandbox;
 using launchertest::RunResult;
 
+// HotSpot uses SIGSEGV itself, and its allocations look like leaks to LeakSanitizer.
+const std::vector<std::string> kJvmEnvironment = {
+    "ASAN_OPTIONS=handle_segv=0:detect_leaks=0:allow_user_segv_handler=1"};
+
 nlohmann::json withoutLog(nlohmann::json dump) {
     dump.erase("log");
     return dump;
@@ -106,11 +110,11 @@ TEST(LauncherReplay, AnUnattendedRunWithTheJavaHostPlaysBackTheSame) {
     const RunResult recorded =
         sandbox.runRaw({"--headless", "--ads", "simulate", "--seed", "3", "--data-dir",
                         sandbox.dataDirectory(), "--record", sandbox.path("a.replay"), "--script", "-"},
-                       "autoplay 20\ndump a1.json\nautoplay 40\ndump a2.json\n");
+                       "autoplay 20\ndump a1.json\nautoplay 40\ndump a2.json\n", kJvmEnvironment);
     ASSERT_EQ(recorded.exitStatus, 0) << recorded.err;
     const RunResult replayed =
         sandbox.runRaw({"--headless", "--replay", sandbox.path("a.replay"), "--script", "-"},
-                       "frames 1200\ndump b1.json\nframes 2400\ndump b2.json\n");
+                       "frames 1200\ndump b1.json\nframes 2400\ndump b2.json\n", kJvmEnvironment);
     ASSERT_EQ(replayed.exitStatus, 0) << replayed.err;
     for (const auto& [mine, theirs] : {std::pair{"a1.json", "b1.json"}, std::pair{"a2.json", "b2.json"}}) {
         const nlohmann::json recording = readDump(sandbox, mine);
