@@ -269,6 +269,19 @@ TEST_F(KeyInputTest, PAndTheStartButtonPauseAndThePopupsButtonsTakeTheKeys) {
     EXPECT_EQ(session.gameState, GAME_STATE_PLAYING);
 }
 
+TEST_F(KeyInputTest, EnterAfterACompletedLevelIsTheTapThatContinues) {
+    adCounter = 0;
+    ASSERT_NE(startOn(BoardLayout()), nullptr);
+    GameScene* completed = game();
+    completed->session().levelCompleted();
+    for (int i = 0; i < 200 && !completed->session().isLevelUpAnimDone; ++i) step();
+    ASSERT_TRUE(completed->session().awaitsTapToContinue());
+    press("Return");
+    for (int i = 0; i < 10 && game() == completed; ++i) step();
+    ASSERT_NE(game(), completed) << "the next level's scene";
+    EXPECT_EQ(game()->session().level, 2);
+}
+
 TEST_F(KeyInputTest, TheWindowLosingFocusPausesInPlayAndComingBackShowsThePopup) {
     ASSERT_NE(startGameWithoutWaiting(MODE_CLASSIC), nullptr);
     Background application;

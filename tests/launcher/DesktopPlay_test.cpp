@@ -46,6 +46,15 @@ TEST(LauncherDesktop, LosingTheFocusSendsTheGameToTheBackgroundUntilItComesBack)
     EXPECT_EQ(away["sound"]["musicPaused"], true);
 }
 
+TEST(LauncherDesktop, TheMenuOpensNoPausePopupWhenTheFocusGoesAndItsButtonsTakeTheKeys) {
+    LauncherSandbox sandbox;
+    const nlohmann::json dump =
+        sandbox.dumpAfter("wait 8\nfocus lost\nfocus gained\nkey Down\nkey Down\nkey Return\nwait 1\n");
+    ASSERT_EQ(dump["scene"], "MenuScene") << dump["log"].dump();
+    EXPECT_EQ(dump["menu"]["popup"], "continue") << "the second mode's button, pressed by Return";
+    EXPECT_TRUE(dump["focus"].is_string()) << "the popup's first button";
+}
+
 bool isWholeNumber(const std::string& text) {
     const std::size_t digits = text.starts_with('-') ? 1 : 0;
     return text.size() > digits && text.find_first_not_of("0123456789", digits) == std::string::npos;
