@@ -190,8 +190,8 @@ public:
     engine::RefPtr<engine::RefArray> hints;
     bool shuffling = false;  // from shuffleJewelsBoard until onShuffleBoardCompleted
     BoardCursor cursor;
-    // Every call of onPauseSelected: the pause popup is the session's, and until it is built this is
-    // where tests see that the pause was asked for.
+    // Every call of onPauseSelected, whether the session paused or not (it pauses only in play): how
+    // tests see that the pause was asked for during the drop-in, a move or the game's end.
     int pauseRequests = 0;
 
     GameScene() = default;
