@@ -217,7 +217,9 @@ void runFreely(Frames& frames, engine::Window* window) {
 std::optional<long> chosenSeed(const Plan& plan) {
     if (plan.replay) return plan.replay->header.seed;
     if (plan.options.seed) return plan.options.seed;
-    if (plan.options.scriptPath) return std::nullopt;
+    // A window run deals afresh every launch, as a phone's host would; script and headless runs keep
+    // the generator's own sequence, the same on every launch.
+    if (plan.options.scriptPath || plan.options.headless) return std::nullopt;
     return static_cast<long>(std::chrono::system_clock::now().time_since_epoch().count());
 }
 

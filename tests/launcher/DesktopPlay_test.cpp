@@ -65,14 +65,14 @@ std::string seedOf(const std::string& recording) {
     return at == std::string::npos ? "" : recording.substr(at + 6, recording.find('\n', at + 1) - at - 6);
 }
 
-TEST(LauncherDesktop, ALaunchWithoutAScriptDealsAFreshBoardAndAScriptRunsUnseeded) {
+TEST(LauncherDesktop, AWindowRunDealsAFreshBoardAndScriptAndHeadlessRunsStayUnseeded) {
     LauncherSandbox sandbox;
     std::vector<std::string> seeds;
     for (int run = 0; run < 2; ++run) {
         const RunResult result =
-            sandbox.runThenTerminate({"--headless", "--host", "none", "--data-dir", sandbox.dataDirectory(),
+            sandbox.runThenTerminate({"--window", "--host", "none", "--data-dir", sandbox.dataDirectory(),
                                       "--record", sandbox.path("free.replay")},
-                                     "a fresh deal");
+                                     "a fresh deal", {"SDL_VIDEODRIVER=dummy"});
         EXPECT_EQ(result.exitStatus, 0) << result.err;
         seeds.push_back(seedOf(sandbox.readFile("free.replay")));
         EXPECT_TRUE(isWholeNumber(seeds.back())) << seeds.back();
@@ -80,6 +80,13 @@ TEST(LauncherDesktop, ALaunchWithoutAScriptDealsAFreshBoardAndAScriptRunsUnseede
             << result.err;
     }
     EXPECT_NE(seeds[0], seeds[1]);
+
+    const RunResult headless =
+        sandbox.runThenTerminate({"--headless", "--host", "none", "--data-dir", sandbox.dataDirectory(),
+                                  "--record", sandbox.path("headless.replay")},
+                                 "SCREEN SIZE");
+    EXPECT_EQ(headless.exitStatus, 0) << headless.err;
+    EXPECT_EQ(seedOf(sandbox.readFile("headless.replay")), "none");
 
     ASSERT_EQ(sandbox.runScript("frames 1\n", {"--record", sandbox.path("script.replay")}).exitStatus, 0);
     EXPECT_EQ(seedOf(sandbox.readFile("script.replay")), "none");
