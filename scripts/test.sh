@@ -41,6 +41,6 @@ run_suite sanitize -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-g -O1" -DG
 # The built-in player under the sanitizers, four runs beginning in each of the four modes: 30 s of game
 # time each.
 echo "== soak"
-scripts/soak.sh 0.5 build/sanitize || status=1
+scripts/soak.sh 2 build/sanitize || status=1
 run_fuzz
 exit $status
