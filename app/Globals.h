@@ -13,12 +13,15 @@ extern bool isSoundOn;
 extern bool isMusicOn;
 // A screen of exactly 3:4 portrait proportion: the menu and game layers shrink to 8/9 there.
 extern bool isIpad;
+// What the menu and the game scene scale their whole layer by when isIpad is set.
+constexpr float kTabletLayerScale = 0.8888889f;
 // True from the splash until the menu first shows its buttons (it then asks the game services to sign in).
 extern bool onStart;
 // Ad pacing: completed levels since the last interstitial, and ad-network interstitials displayed.
 extern int adCounter;
 extern int admobInterstitialCounter;
-// The game background picture (0..2) and how many game scenes have used it.
+// The game background picture (0 .. kGameBackgroundCount - 1) and how many game scenes have used it.
+constexpr int kGameBackgroundCount = 3;
 extern int gameBGIdx;
 extern int gameBGCounter;
 // Width 0; height E = the visible design height beyond 960 (negative on screens wider than 2:3).

@@ -22,8 +22,6 @@
 
 namespace {
 
-constexpr float kTabletScale = 0.8888889f;
-constexpr int kBackgroundCount = 3;
 // The menu draws the background for the first three game scenes of a game; every later one draws its own.
 constexpr int kScenesPerBackground = 3;
 
@@ -54,10 +52,10 @@ bool GameScene::init() {
     CoreAdNetwork::sharedObject()->setDelegate(this);
     listenToCrossPromotion(this);
 
-    if (isIpad) setScale(kTabletScale);
+    if (isIpad) setScale(kTabletLayerScale);
 
     gameBGCounter += 1;
-    if (gameBGCounter > kScenesPerBackground) gameBGIdx = static_cast<int>(lrand48() % kBackgroundCount);
+    if (gameBGCounter > kScenesPerBackground) gameBGIdx = static_cast<int>(lrand48() % kGameBackgroundCount);
     engine::Sprite* background = engine::Sprite::create("game_bg_" + std::to_string(gameBGIdx + 1) + ".png");
     if (background != nullptr) {
         background->setPosition(320, 480 + extraSize.height / 2);

@@ -28,9 +28,6 @@
 
 namespace {
 
-constexpr float kTabletScale = 0.8888889f;
-constexpr int kBackgroundCount = 3;
-
 constexpr float kTitleStartY = 1200;
 constexpr float kTitleY = 700;
 constexpr double kTitleSeconds = 0.4;
@@ -87,7 +84,7 @@ bool MenuScene::init() {
     analytics.logScreenView("Menu");
     analytics.dispatch();
 
-    if (isIpad) setScale(kTabletScale);
+    if (isIpad) setScale(kTabletLayerScale);
 
     CoreMultiplayer::sharedObject()->setDelegate(nullptr);
     CoreAdNetwork::sharedObject()->showBannerAd();
@@ -219,7 +216,7 @@ engine::MenuItemImage* MenuScene::modeButton(int mode) const {
 }
 
 void MenuScene::playGame() {
-    gameBGIdx = static_cast<int>(lrand48() % kBackgroundCount);
+    gameBGIdx = static_cast<int>(lrand48() % kGameBackgroundCount);
     gameBGCounter = 0;
     if (engine::Scene* game = createGameScene()) {
         engine::Director::shared().replaceScene(game);
