@@ -76,7 +76,7 @@ float GameScene::processingForSpecialMatched(Jewel* first, Jewel* second) {
     if (kindOf(*multicolour) != PairKind::Multicolour) return kNormalMatchWait;
     switch (kindOf(*partner)) {
         case PairKind::Plain:
-            multicolourWithPlain(multicolour, partner);
+            multicolourWithPlain(first, second, partner->type);
             playEffect("colors");
             break;
         case PairKind::Thunder:
@@ -182,9 +182,8 @@ void GameScene::blinkAndGo(Jewel* jewel) {
                                    this)}));
 }
 
-void GameScene::multicolourWithPlain(Jewel* multicolour, Jewel* plain) {
-    const JEWEL_TYPE colour = plain->type;
-    removePair(multicolour, plain);
+void GameScene::multicolourWithPlain(Jewel* first, Jewel* second, JEWEL_TYPE colour) {
+    removePair(first, second);
     for (int row = 0; row < kBoardSize; ++row) {
         for (int col = 0; col < kBoardSize; ++col) {
             Jewel* jewel = jewelAt({row, col});

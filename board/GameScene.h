@@ -239,7 +239,8 @@ private:
     void thunderWithThunder(Jewel* first, Jewel* second);
     void thunderWithBomb(Jewel* first, Jewel* second);
     void bombWithBomb(Jewel* first, Jewel* second);
-    void multicolourWithPlain(Jewel* multicolour, Jewel* plain);
+    // The pair goes in the order it was swapped, then every jewel of `colour` but multicolour ones.
+    void multicolourWithPlain(Jewel* first, Jewel* second, JEWEL_TYPE colour);
     // The partner's colour turns into thunders (or bombs), which go with the ones already there.
     void multicolourWithSpecial(Jewel* multicolour, Jewel* special);
     void multicolourWithMulticolour(Jewel* first, Jewel* second);

@@ -305,6 +305,16 @@ TEST_F(CombinedEffectsTest, AMulticolourJewelWithAPlainOneTakesThatColourWhenThe
     EXPECT_NE(jewelAt(0, 0), nullptr) << "refilled 0.55 s after the resolution";
 }
 
+TEST_F(CombinedEffectsTest, APlainJewelSwappedOntoAMulticolourOneGoesFirst) {
+    GameScene* scene = startOn(BoardLayout().row(4, 4, "M R"));
+    ASSERT_NE(scene, nullptr);
+
+    swapAndResolve(4, 5, 4, 4);
+
+    EXPECT_EQ(labelCells(*scene), (std::vector<Place>{{4, 4}, {4, 5}}))
+        << "the jewel tapped first, then its partner";
+}
+
 struct ColourIntoSpecialCase {
     const char* name;
     const char* partner;  // the red thunder or bomb swapped with the multicolour jewel
