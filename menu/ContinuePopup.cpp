@@ -60,7 +60,10 @@ void MenuScene::onMenuPopupContinuePressed() {
 }
 
 void MenuScene::onMenuPopupNewGamePressed() {
-    if (!hasSavedGame(selectedMode, engine::SettingsStore::shared())) {
+    // Stricter than the test for Continue: a negative stored score or progress is not offered to
+    // continue, but clearing it still asks first.
+    const SavedGame saved = loadSavedGame(selectedMode, engine::SettingsStore::shared());
+    if (saved.level <= 1 && saved.score == 0 && saved.levelScore == 0) {
         onMenuPopupOKPressed();
         return;
     }

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "app/Globals.h"
+#include "app/SaturatingInt.h"
 #include "app/SettingsKeys.h"
 #include "engine/base/Log.h"
 #include "engine/render/LabelTTF.h"
@@ -71,7 +72,7 @@ void MenuScene::onMenuRateCancelPressed() {
     closePopup();
     engine::SettingsStore& store = engine::SettingsStore::shared();
     const int period = store.getInt(RATE_PERIOD_SETTING.key, RATE_PERIOD_SETTING.defaultValue);
-    store.setInt(RATE_PERIOD_SETTING.key, period + 1);
+    store.setInt(RATE_PERIOD_SETTING.key, saturatingAdd(period, 1));
     store.setInt(RATE_SETTING.key, 0);
     flush(store);
     playClick();

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -143,6 +144,19 @@ TEST_F(BackKeyTest, CancelOfTheRateRequestAsksOnePressLaterAndEndsTheGame) {
     }
     back();
     EXPECT_EQ(menu->shownPopup(), MenuPopup::Rate);
+}
+
+TEST_F(BackKeyTest, CancelAtTheLargestStoredPeriodKeepsItThere) {
+    constexpr int kLargest = std::numeric_limits<int>::max();
+    setRate(kLargest, kLargest);
+    MenuScene* menu = startSettledMenu();
+    ASSERT_NE(menu, nullptr);
+    back();
+    ASSERT_EQ(menu->shownPopup(), MenuPopup::Rate);
+
+    tap(at(440, 400));
+    EXPECT_EQ(onDisk()[kRatePeriod], StoredValue(kLargest)) << "one more than the largest is the largest";
+    EXPECT_EQ(counterOnDisk(), StoredValue(0));
 }
 
 TEST_F(BackKeyTest, OkOfTheRateRequestOpensTheStorePageEndsTheGameAndNeverAsksAgain) {

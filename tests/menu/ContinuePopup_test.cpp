@@ -142,27 +142,39 @@ INSTANTIATE_TEST_SUITE_P(Screens, ContinuePopupLayout,
                                            PopupCase{"TallNothingSaved", {720, 1280}, false}),
                          popupCaseName);
 
-TEST_F(ContinuePopupTest, ASavedGameIsAHigherLevelAScoreOrAProgressAndNewGameThenAsksFirst) {
+// Continue needs a higher level, a score or a progress; New game starts at once only over a blank saved
+// game (level 1 or less, score and progress exactly 0), so a negative stored score still asks first.
+TEST_F(ContinuePopupTest, ContinueNeedsASavedGameAndNewGameAsksFirstUnlessTheSavedGameIsBlank) {
     struct SavedCase {
         const char* name;
         int mode;
         float buttonY;
         StoredEntries saved;
         bool offered;
+        bool asksFirst;
     };
     const SavedCase cases[] = {
-        {"Classic, nothing", MODE_CLASSIC, 500, {}, false},
-        {"Classic, a score", MODE_CLASSIC, 500, {{"GLINTMERE_CLASSIC_SAVED_SCORES", 5}}, true},
-        {"Arcade, level 3 score 0", MODE_ARCADE, 390, {{"GLINTMERE_ARCADE_SAVED_LEVEL", 3}}, true},
+        {"Classic, nothing", MODE_CLASSIC, 500, {}, false, false},
+        {"Classic, a score", MODE_CLASSIC, 500, {{"GLINTMERE_CLASSIC_SAVED_SCORES", 5}}, true, true},
+        {"Classic, a negative score",
+         MODE_CLASSIC,
+         500,
+         {{"GLINTMERE_CLASSIC_SAVED_SCORES", -5}},
+         false,
+         true},
+        {"Classic, level 0", MODE_CLASSIC, 500, {{"GLINTMERE_CLASSIC_SAVED_LEVEL", 0}}, false, false},
+        {"Arcade, level 3 score 0", MODE_ARCADE, 390, {{"GLINTMERE_ARCADE_SAVED_LEVEL", 3}}, true, true},
         {"Time Attack, level 1 score 0 progress 10",
          MODE_TIME_ATTACK,
          280,
          {{"GLINTMERE_TIME_ATTACK_SAVED_LEVEL", 1}, {"GLINTMERE_TIME_ATTACK_SAVED_PROGRESS", 10}},
+         true,
          true},
         {"Time Attack, another mode's game",
          MODE_TIME_ATTACK,
          280,
          {{"GLINTMERE_CLASSIC_SAVED_LEVEL", 4}},
+         false,
          false},
     };
     for (const SavedCase& c : cases) {
@@ -182,8 +194,8 @@ TEST_F(ContinuePopupTest, ASavedGameIsAHigherLevelAScoreOrAProgressAndNewGameThe
         EXPECT_EQ(menu->getContinueItem()->isVisible(), c.offered);
 
         tap(menu->getNewGameItem()->getPosition());
-        EXPECT_EQ(menu->shownPopup(), c.offered ? MenuPopup::NewGame : MenuPopup::Continue);
-        EXPECT_EQ(director().getNextScene() != nullptr, !c.offered);
+        EXPECT_EQ(menu->shownPopup(), c.asksFirst ? MenuPopup::NewGame : MenuPopup::Continue);
+        EXPECT_EQ(director().getNextScene() != nullptr, !c.asksFirst);
     }
 }
 
