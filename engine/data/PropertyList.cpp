@@ -4,11 +4,10 @@
 #include <cerrno>
 #include <charconv>
 #include <cstdlib>
-#include <fstream>
-#include <iterator>
 #include <pugixml.hpp>
 
 #include "engine/base/Log.h"
+#include "engine/services/FileUtils.h"
 
 namespace engine {
 namespace {
@@ -359,11 +358,11 @@ PlistValue PropertyList::parse(std::string_view text) {
 }
 
 PlistValue PropertyList::parseFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::vector<std::uint8_t> bytes;
-    if (in.is_open()) bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    PlistValue parsed =
-        !in.is_open() || in.bad() ? PlistValue::error("cannot read the file") : parseQuietly(bytes);
+    const BoundedRead read = readAtMost(path, FileUtils::kMaxReadBytes);
+    PlistValue parsed = read.status == BoundedRead::Status::TooLarge
+                            ? PlistValue::error("the file is too large")
+                        : !read.ok() ? PlistValue::error("cannot read the file")
+                                     : parseQuietly(read.bytes);
     if (parsed.isError()) log("PLIST: %s: %s", path.c_str(), parsed.errorMessage().c_str());
     return parsed;
 }

@@ -1,10 +1,14 @@
 #include "engine/data/PropertyList.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <filesystem>
+#include <fstream>
 #include <string>
 
 #include "engine/base/Log.h"
+#include "engine/services/FileUtils.h"
 
 namespace engine {
 namespace {
@@ -127,6 +131,20 @@ INSTANTIATE_TEST_SUITE_P(Fixtures, BrokenPropertyList,
                                            BrokenCase{"two_roots.plist", "more than one"},
                                            BrokenCase{"too_deep.plist", "nesting"},
                                            BrokenCase{"does_not_exist.plist", "cannot read"}));
+
+TEST_F(PropertyListTest, AFileLargerThanTheReadCeilingIsRefused) {
+    namespace fs = std::filesystem;
+    const fs::path path =
+        fs::temp_directory_path() / ("plist_ceiling_" + std::to_string(getpid()) + ".plist");
+    { std::ofstream(path) << "<plist><array>"; }
+    fs::resize_file(path, FileUtils::kMaxReadBytes + 1);  // sparse: the rest reads as zeros
+
+    const PlistValue root = PropertyList::parseFile(path.string());
+    fs::remove(path);
+    EXPECT_TRUE(root.isError());
+    EXPECT_NE(root.errorMessage().find("too large"), std::string::npos) << root.errorMessage();
+    EXPECT_EQ(plistLogLines(), 1);
+}
 
 TEST_F(PropertyListTest, ElementsInsideLeafValuesAreRefused) {
     EXPECT_TRUE(PropertyList::parse(std::string_view("<plist><string>a<b/>c</string></plist>")).isError());
