@@ -38,8 +38,8 @@ run_fuzz() {
 run_suite relwithdebinfo -DCMAKE_BUILD_TYPE=RelWithDebInfo
 run_suite sanitize -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-g -O1" -DGLINTMERE_SANITIZE=ON \
   -DGLINTMERE_BENCH=OFF
-# The built-in player under the sanitizers, four runs beginning in each of the four modes: 30 s of game
-# time each.
+# The built-in player under the sanitizers, four runs beginning in each of the four modes: 2 minutes of
+# game time each.
 echo "== soak"
 scripts/soak.sh 2 build/sanitize || status=1
 run_fuzz
