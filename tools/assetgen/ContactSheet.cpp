@@ -1,6 +1,7 @@
 #include "tools/assetgen/ContactSheet.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <vector>
@@ -16,6 +17,8 @@ constexpr int kSheetWidth = 2400;
 constexpr int kLabelHeight = 18;
 constexpr int kGap = 14;
 constexpr int kMaxThumb = 320;
+// About the width of a character of the 12-point labels.
+constexpr double kLabelCharWidth = 7;
 
 struct Tile {
     std::string label;
@@ -51,7 +54,58 @@ SurfacePtr fontSample(const BmFont& font, cairo_surface_t* page, const std::stri
     return canvas.release();
 }
 
+// The jewels a player tells apart on the board: the plain, thunder and bomb jewel of each colour and
+// the multicolour jewel's first frame.
+bool isJewelFrame(const std::string& name) {
+    if (name.rfind("jewel_", 0) != 0 || name == "jewel_selected.png" || name.rfind("jewel_remove_", 0) == 0)
+        return false;
+    return name.rfind("jewel_color_", 0) != 0 || name == "jewel_color_1.png";
+}
+
+void addJewelViews(std::vector<Tile>& tiles, const std::string& name, cairo_surface_t* jewel) {
+    tiles.push_back({name + " 50%", scaledCopy(jewel, 0.5)});
+    tiles.push_back({name + " grey", greyscaleCopy(jewel)});
+    if (name.find("thunder") != std::string::npos) {
+        const int w = cairo_image_surface_get_width(jewel);
+        const int h = cairo_image_surface_get_height(jewel);
+        tiles.push_back({name + " column", copyRegion(jewel, 0, 0, w, h, true)});
+    }
+}
+
 }  // namespace
+
+SurfacePtr scaledCopy(cairo_surface_t* picture, double scale) {
+    const int w = cairo_image_surface_get_width(picture);
+    const int h = cairo_image_surface_get_height(picture);
+    Canvas canvas(std::max(1, static_cast<int>(std::lround(w * scale))),
+                  std::max(1, static_cast<int>(std::lround(h * scale))));
+    cairo_scale(canvas.cr(), scale, scale);
+    cairo_set_source_surface(canvas.cr(), picture, 0, 0);
+    cairo_pattern_set_filter(cairo_get_source(canvas.cr()), CAIRO_FILTER_GOOD);
+    cairo_paint(canvas.cr());
+    return canvas.release();
+}
+
+SurfacePtr greyscaleCopy(cairo_surface_t* picture) {
+    const int w = cairo_image_surface_get_width(picture);
+    const int h = cairo_image_surface_get_height(picture);
+    SurfacePtr out = copyRegion(picture, 0, 0, w, h, false);
+    cairo_surface_flush(out.get());
+    auto* data = cairo_image_surface_get_data(out.get());
+    const int stride = cairo_image_surface_get_stride(out.get());
+    for (int y = 0; y < h; ++y) {
+        auto* row = reinterpret_cast<std::uint32_t*>(data + y * stride);
+        for (int x = 0; x < w; ++x) {
+            // Premultiplied channels: weights that sum to one keep every channel within the alpha.
+            const std::uint32_t pixel = row[x];
+            const double r = (pixel >> 16) & 0xff, g = (pixel >> 8) & 0xff, b = pixel & 0xff;
+            const auto luma = static_cast<std::uint32_t>(std::lround(0.299 * r + 0.587 * g + 0.114 * b));
+            row[x] = (pixel & 0xff000000u) | (luma << 16) | (luma << 8) | luma;
+        }
+    }
+    cairo_surface_mark_dirty(out.get());
+    return out;
+}
 
 SurfacePtr frameFromPage(cairo_surface_t* page, const SheetFrameInfo& frame) {
     Canvas canvas(frame.sourceWidth, frame.sourceHeight);
@@ -82,6 +136,7 @@ bool writeContactSheet(const Manifest& manifest, const std::string& assetDirecto
                        const std::string& fontDirectory, const std::string& outPath) {
     const std::string dir = assetDirectory + "/";
     std::vector<Tile> tiles;
+    std::vector<Tile> jewelViews;
     std::string error;
     for (const ManifestEntry* sheet : manifest.ofKind(AssetKind::Sheet)) {
         const auto info = readSheet(dir + sheet->name, error);
@@ -97,6 +152,7 @@ bool writeContactSheet(const Manifest& manifest, const std::string& assetDirecto
         for (const SheetFrameInfo& frame : info->frames) {
             tiles.push_back(
                 {frame.name + (frame.rotated ? " (turned)" : ""), frameFromPage(page.get(), frame)});
+            if (isJewelFrame(frame.name)) addJewelViews(jewelViews, frame.name, tiles.back().picture.get());
         }
     }
     for (const ManifestEntry* picture : manifest.ofKind(AssetKind::Picture)) {
@@ -119,6 +175,8 @@ bool writeContactSheet(const Manifest& manifest, const std::string& assetDirecto
             {fontEntry->name, fontSample(*font, page.get(), "0123456789 SCORE x2 LEVEL: BEST: Ag")});
     }
 
+    for (Tile& view : jewelViews) tiles.push_back(std::move(view));
+
     // Rows of tiles, large ones scaled down to kMaxThumb.
     struct Placed {
         double x, y, scale;
@@ -129,7 +187,9 @@ bool writeContactSheet(const Manifest& manifest, const std::string& assetDirecto
         const int w = cairo_image_surface_get_width(tile.picture.get());
         const int h = cairo_image_surface_get_height(tile.picture.get());
         const double scale = std::min(1.0, kMaxThumb / static_cast<double>(std::max(w, h)));
-        const double tileW = std::max(w * scale, 150.0), tileH = h * scale + kLabelHeight;
+        // Wide enough for its label too, so that names never run into each other.
+        const double labelW = kLabelCharWidth * static_cast<double>(tile.label.size());
+        const double tileW = std::max({w * scale, 150.0, labelW}), tileH = h * scale + kLabelHeight;
         if (x + tileW > kSheetWidth - kGap) {
             x = kGap;
             y += rowHeight + kGap;
