@@ -1,7 +1,7 @@
 // The generated sounds as the game's sound engine will read them: every file decodes through
-// libvorbisfile at 44100 Hz, effects are short and peak near -3 dBFS, the tunes are 45 to 90 s
-// of whole bars, quieter, and loop without a click, a gap or a fade; the set stays small. The
-// encoder keeps the length and level of what it is given.
+// libvorbisfile at 44100 Hz, effects are short and peak near -3 dBFS, the chimes ring above 11 kHz,
+// the tunes are 45 to 90 s of whole bars, quieter, and loop without a click, a gap or a fade; the
+// set stays small. The encoder keeps the length and level of what it is given.
 
 #include "tools/assetgen/Sounds.h"
 
@@ -10,8 +10,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <complex>
 #include <filesystem>
 #include <fstream>
+#include <set>
 
 #include "tests/tools/assetgen/AssetTestSupport.h"
 #include "tools/assetgen/OggWriter.h"
@@ -96,6 +98,54 @@ TEST(GeneratedSounds, EffectsAreShortMonoAndPeakNearMinusThreeDbfs) {
         // Lossy coding moves a peak by a fraction of a decibel; none may reach full scale.
         EXPECT_GT(sound.peakDbfs(), -4.5) << "quieter than the other effects";
         EXPECT_LT(sound.peakDbfs(), -1.5) << "louder than the other effects";
+    }
+}
+
+// The share of a sound's energy above `cutoff` Hz, from one discrete Fourier transform of all of it
+// (zero-padded to a power of two).
+double shareAbove(const std::vector<float>& samples, double rate, double cutoff) {
+    std::size_t size = 1;
+    while (size < samples.size()) size *= 2;
+    std::vector<std::complex<double>> bins(size);
+    for (std::size_t i = 0; i < samples.size(); ++i) bins[i] = samples[i];
+    for (std::size_t i = 1, j = 0; i < size; ++i) {
+        std::size_t bit = size >> 1;
+        for (; (j & bit) != 0; bit >>= 1) j ^= bit;
+        j ^= bit;
+        if (i < j) std::swap(bins[i], bins[j]);
+    }
+    for (std::size_t length = 2; length <= size; length *= 2) {
+        const std::complex<double> turn = std::polar(1.0, -2 * M_PI / static_cast<double>(length));
+        for (std::size_t start = 0; start < size; start += length) {
+            std::complex<double> w = 1;
+            for (std::size_t k = 0; k < length / 2; ++k, w *= turn) {
+                const std::complex<double> even = bins[start + k], odd = bins[start + k + length / 2] * w;
+                bins[start + k] = even + odd;
+                bins[start + k + length / 2] = even - odd;
+            }
+        }
+    }
+    double total = 0, above = 0;
+    for (std::size_t k = 1; k < size / 2; ++k) {
+        const double energy = std::norm(bins[k]);
+        total += energy;
+        if (static_cast<double>(k) * rate / static_cast<double>(size) > cutoff) above += energy;
+    }
+    return total > 0 ? above / total : 0;
+}
+
+TEST(GeneratedSounds, ChimesRingAboveElevenKilohertzAndSignalsNeedNot) {
+    // A file at 22050 Hz could hold nothing above 11025 Hz and sounded dull. The chimes of matches,
+    // blasts, items and the won level carry partials and shimmer up there, at least a thousandth of
+    // their energy; the three signals (the failed game, the board without moves, the clock's
+    // warning) are plain tones by design.
+    const std::set<std::string> signals = {"fail.ogg", "no_more_match.ogg", "time_warning.ogg"};
+    for (const ManifestEntry* entry : entriesOf(AssetKind::Sound)) {
+        if (signals.count(entry->name) != 0) continue;
+        SCOPED_TRACE(entry->name);
+        const Decoded& sound = decodedAsset(entry->name);
+        ASSERT_EQ(sound.channels.size(), 1u);
+        EXPECT_GT(shareAbove(sound.channels[0], static_cast<double>(sound.rate), 11025), 1e-3);
     }
 }
 
